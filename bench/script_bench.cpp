@@ -1,6 +1,8 @@
 // RunStatements on the typical list of ten statements (temps, an if-block, a text argument,
 // arithmetic tails, negation, a text result and a page that does nothing), on a fresh game
-// session for every list. Items per second are lists per second.
+// session for every list, and on a fresh state in one session; and a list of ten commands of
+// the later groups (scene rules, time and chance, switches, party, names, messages), so that a
+// bigger command table shows in no call's cost. Items per second are lists per second.
 #include <benchmark/benchmark.h>
 
 #include "common/program_folder.h"
@@ -60,5 +62,30 @@ void BM_TypicalListOnFreshState(benchmark::State& benchState) {
   benchState.SetItemsProcessed(benchState.iterations());
 }
 BENCHMARK(BM_TypicalListOnFreshState);
+
+constexpr char kLaterGroupsList[] =
+    "game_can_fly(0);game_random_chance_2(5)+1;game_get_TickCount(1)+1;game_allow_gohome(1);game_set_var(1,1);"
+    "game_talk_char_set('x');game_attribute_change(0,19,5);game_add_user_dwjh(2,0,0);"
+    "game_newname_from_oldname('abc');game_int_datetime(0)";
+
+void BM_LaterGroupsListOnFreshState(benchmark::State& benchState) {
+  const duvelin::ProgramFolder folder("/nonexistent-duvelin-bench-folder");
+  duvelin::MemoryBrowser browser;
+  SilentPrompter prompter;
+  duvelin::TGameOptions options;
+  duvelin::GameSession session(duvelin::GameSessionServices{browser, prompter, options, folder});
+  int64_t statements = 0;
+  session.Script().SetStatementObserver([&statements](std::string_view, const duvelin::ScriptValue&) { ++statements; });
+  for (auto _ : benchState) {
+    duvelin::GameState& state = session.State();
+    state.ClearTemps();
+    state.TempsMark = 0;
+    state.StartNewGame();
+    session.Script().RunStatements(kLaterGroupsList);
+  }
+  if (statements != 10 * static_cast<int64_t>(benchState.iterations())) benchState.SkipWithError("the list stopped early");
+  benchState.SetItemsProcessed(benchState.iterations());
+}
+BENCHMARK(BM_LaterGroupsListOnFreshState);
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What the battle commands ask of the word-battle window: run a battle modally and report its
-// outcome (1 won), and give the HTML of an inline battle for a maze page. The battle window
-// implements it; without one, every battle yields 0 and inline battles show nothing.
+// outcome, and give the HTML of an inline battle for a maze page and of each answer in it. The
+// battle window implements it; UnfoughtBattles stands in where there is none.
 #pragma once
 
 #include <cstdint>
@@ -18,13 +18,29 @@ struct BattleRequest {
   std::string partner;    // GBK; mode 5
 };
 
+// The window's modal result (1 won, 2 lost or closed) and its counters after the battle.
+struct BattleOutcome {
+  int32_t result = 2;
+  int32_t rightCount = 0;   // right answers (field work and exams)
+  int32_t digCounter = 0;   // the window's dig counter
+};
+
 class BattleRunner {
  public:
   virtual ~BattleRunner() = default;
-  // The window's modal result.
-  virtual int32_t RunBattle(const BattleRequest& request) = 0;
+  virtual BattleOutcome RunBattle(const BattleRequest& request) = 0;
   // The inline battle's HTML (GBK) for the chat layer's cell.
   virtual std::string InlineBattleHtml(int32_t parameter) = 0;
+  // The HTML (GBK) the chat layer's cell shows after answer `answer` of the inline battle.
+  virtual std::string InlineAnswerHtml(int32_t /*answer*/) { return std::string(); }
+};
+
+// Battles before there is a battle kind to fight: each ends at once with result 2, as a lost
+// battle, and an inline battle shows nothing.
+class UnfoughtBattles final : public BattleRunner {
+ public:
+  BattleOutcome RunBattle(const BattleRequest&) override { return BattleOutcome{}; }
+  std::string InlineBattleHtml(int32_t) override { return std::string(); }
 };
 
 }  // namespace duvelin

@@ -32,6 +32,7 @@ const std::optional<std::string>& CommandArguments::Text(size_t index) const {
 void CommandTable::Add(std::string_view name, std::string_view parameters, CommandFunction run) {
   CommandEntry entry;
   entry.name = std::string(name);
+  entry.signature = std::string(parameters);
   for (char kind : parameters) entry.parameters.push_back(kind == 't' ? ParameterKind::Text : ParameterKind::Integer);
   entry.run = std::move(run);
   m_entries[AsciiLower(name)] = std::move(entry);
@@ -48,6 +49,16 @@ std::vector<std::string> CommandTable::Names() const {
   for (const auto& [key, entry] : m_entries) names.push_back(entry.name);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string CommandTable::DescribeParameters(const CommandEntry& entry) {
+  if (entry.signature.empty()) return "any";
+  std::string text;
+  for (char kind : entry.signature) {
+    if (!text.empty()) text += ',';
+    text += kind;
+  }
+  return text;
 }
 
 }  // namespace duvelin

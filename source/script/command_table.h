@@ -40,6 +40,8 @@ using CommandFunction = std::function<ScriptValue(const CommandArguments&)>;
 
 struct CommandEntry {
   std::string name;
+  // The parameter list as the command lists spell it ("atb"; empty for "any").
+  std::string signature;
   std::vector<ParameterKind> parameters;
   CommandFunction run;
 };
@@ -57,6 +59,9 @@ class CommandTable {
   size_t Size() const { return m_entries.size(); }
   // The names as registered, sorted.
   std::vector<std::string> Names() const;
+  // The parameter list of a command as the command lists write it: the letters joined by ","
+  // ("a,t,b"), or "any" for a command that takes any argument.
+  static std::string DescribeParameters(const CommandEntry& entry);
 
  private:
   std::unordered_map<std::string, CommandEntry> m_entries;  // keyed by the lower-case name

@@ -3,7 +3,8 @@
 #include "common/gbk_text.h"
 #include "common/settings_file.h"
 #include "content/protected_text.h"
-#include "script/battle_runner.h"
+#include "script/command_groups.h"
+#include "script/game_host.h"
 #include "script/event_store.h"
 #include "script/game_state.h"
 #include "script/interpreter.h"
@@ -17,6 +18,21 @@ namespace {
 using Args = CommandArguments;
 
 ScriptValue Flag(bool on) { return on ? 1 : 0; }
+
+// A relative GBK path that names something inside its folder: not absolute, no drive, no ".."
+// component.
+bool StaysInsideFolder(std::string_view name) {
+  if (!name.empty() && (name.front() == '\\' || name.front() == '/')) return false;
+  if (name.find(':') != std::string_view::npos) return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
 
 enum class ListForm { And, Or };
 
@@ -44,7 +60,11 @@ void CoreCommands::Register(CommandTable& table) {
   RegisterGoodsAndMoney(table);
   RegisterPageAndMessages(table);
   RegisterNumbers(table);
-  RegisterBattles(table);
+  RegisterPageCommands(table, *this);
+  RegisterPartyCommands(table, *this);
+  RegisterTimeCommands(table, *this);
+  RegisterBattleCommands(table, *this);
+  RegisterTaskCommands(table, *this);
 }
 
 // --- Scenes -----------------------------------------------------------------------------------
@@ -89,6 +109,17 @@ int32_t CoreCommands::ReloadDirect() {
   return DirectScene(state.CurrentScene);
 }
 
+int32_t CoreCommands::ReloadChatList() {
+  GameState& state = m_services.state;
+  // Cleared again also when the load fails, or every later redisplay would write nothing.
+  struct ListReloadScope {
+    bool& flag;
+    ~ListReloadScope() { flag = false; }
+  } scope{state.ListReload};
+  state.ListReload = true;
+  return DirectScene(state.CurrentScene);
+}
+
 int32_t CoreCommands::StartNewGame(int32_t showFirstScene) {
   if (m_services.loadGoodsCatalogue) m_services.loadGoodsCatalogue();
   m_services.state.StartNewGame();
@@ -107,15 +138,7 @@ void CoreCommands::RegisterScenes(CommandTable& table) {
   });
   table.Add("game_reload", "", [this](const Args&) { return Reload(); });
   table.Add("game_reload_direct", "", [this](const Args&) { return ReloadDirect(); });
-  table.Add("game_reload_chatlist", "", [this, &state](const Args&) {
-    // Cleared again also when the load fails, or every later redisplay would write nothing.
-    struct ListReloadScope {
-      bool& flag;
-      ~ListReloadScope() { flag = false; }
-    } scope{state.ListReload};
-    state.ListReload = true;
-    return DirectScene(state.CurrentScene);
-  });
+  table.Add("game_reload_chatlist", "", [this](const Args&) { return ReloadChatList(); });
   table.Add("game_goto_oldpage", "", [this, &state](const Args&) { return Page(state.PreviousScene); });
   table.Add("game_get_pscene_id", "n", [&state](const Args& a) { return ScriptValue(state.CurrentScene + a.Integer(0)); });
   table.Add("game_get_pscene_id_s", "n", [this, &state](const Args& a) {
@@ -127,7 +150,7 @@ void CoreCommands::RegisterScenes(CommandTable& table) {
     const std::string name = a.TextOrEmpty(0);
     if (name == "Pstart") return StartNewGame(0);
     if (name == "Psave") {
-      if (m_services.openSaveWindow) m_services.openSaveWindow();
+      m_services.host.OpenSaveWindow();
       return 1;
     }
     return 0;
@@ -288,6 +311,8 @@ void CoreCommands::HideChatLayer() {
   m_services.browser.SetElementStyle(kChatLayerId, "display", "none");
 }
 
+void CoreCommands::Chat(std::string_view gbkText) { m_services.host.Chat(gbkText); }
+
 void CoreCommands::ShowChatLayer(std::string_view html) {
   m_services.browser.SetElementStyle(kChatLayerId, "display", "block");
   m_services.browser.SetElementInnerHtml(kChatCellId, html);
@@ -312,10 +337,16 @@ void CoreCommands::RegisterPageAndMessages(CommandTable& table) {
     HideChatLayer();
     return 1;
   });
-  table.Add("game_chat", "t", [](const Args&) { return 1; });
+  table.Add("game_chat", "t", [this](const Args& a) {
+    Chat(a.TextOrEmpty(0));
+    return 1;
+  });
   table.Add("game_include_str", "t", [this](const Args& a) {
+    const std::string name = a.TextOrEmpty(0);
+    // A name reaches files below dat\ only: never an absolute path or one that climbs out.
+    if (!StaysInsideFolder(name)) throw ScriptError("错误，文件名 " + GbkToUtf8(name) + " 不在 dat 目录之内。");
     const GameIdCheck check{m_services.options.general.game_id, &m_services.prompter};
-    const LineList lines = ReadProtectedText(m_services.folder.Resolve("dat\\" + a.TextOrEmpty(0)),
+    const LineList lines = ReadProtectedText(m_services.folder.Resolve("dat\\" + name),
                                              PasswordKind::Derived, check);
     return m_services.interpreter.SetSharedTextResult(lines.empty() ? std::string(kNoStringFound)
                                                                     : JoinLinesCrLf(lines));
@@ -343,27 +374,6 @@ void CoreCommands::RegisterNumbers(CommandTable& table) {
   });
   table.Add("game_functions_m", "t", [&interpreter](const Args& a) {
     return ScriptValue(interpreter.EvalCondition(a.TextOrEmpty(0)));
-  });
-}
-
-// --- Battles ----------------------------------------------------------------------------------
-
-void CoreCommands::RegisterBattles(CommandTable& table) {
-  auto run = [this](BattleRequest request) -> ScriptValue {
-    return m_services.battles ? m_services.battles->RunBattle(request) : 0;
-  };
-  table.Add("game_pop", "n", [run](const Args& a) { return run({1, a.Integer(0), 0, BattleOpening::Plain, {}}); });
-  table.Add("game_pop_a", "n", [this, run](const Args& a) -> ScriptValue {
-    const GameState& state = m_services.state;
-    if (!m_services.options.quiz.mg_pop && (state.SceneAttributes & SCENE_MAZE)) {
-      Browser& browser = m_services.browser;
-      const int32_t top = browser.BodyScrollTop() + (browser.BodyClientHeight() - kInlineBattleHeight) / 2;
-      browser.SetElementStyle(kChatLayerId, "height", std::to_string(kInlineBattleHeight) + "px");
-      browser.SetElementStyle(kChatLayerId, "top", std::to_string(top) + "px");
-      ShowChatLayer(m_services.battles ? m_services.battles->InlineBattleHtml(a.Integer(0)) : std::string());
-      return kInlineBattleStarted;
-    }
-    return run({1, a.Integer(0), 0, BattleOpening::Zoom, {}});
   });
 }
 

@@ -1,11 +1,12 @@
 // The core of the game's command set: moving between scenes, events and scene values, temps and
 // the factor, money and goods counts, the chat layer and page elements, message boxes, texts of
-// the content store and numbers, and the quiz battles. This object is the holder of the
-// commands; the rest of the command set registers beside it. Scene files, battles, the goods
-// catalogue and the save window are reached through the services given.
+// the content store and numbers. This object is the holder of the commands and of the
+// operations the rest of the command set (command_groups.h) shares; scene files, battles, the
+// goods catalogue, the windows and the voices are reached through the services given.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ class Interpreter;
 class ScenePages;
 class BattleRunner;
 class EventStore;
+class Clock;
+class Random;
+class Scheduler;
+class GameHost;
 
 struct CoreCommandServices {
   GameState& state;
@@ -32,9 +37,14 @@ struct CoreCommandServices {
   TGameOptions& options;
   const ProgramFolder& folder;
   ScenePages& scenes;
-  BattleRunner* battles = nullptr;                // none: battles yield 0
+  BattleRunner& battles;
+  Clock& clock;
+  Random& random;
+  GameHost& host;
+  Scheduler* scheduler = nullptr;                 // none: game_delay sleeps through its wait
   std::function<void()> loadGoodsCatalogue = {};  // run when a new game starts
-  std::function<void()> openSaveWindow = {};      // game_cmd_execute('Psave')
+  // The per-user place of save games (beside the program folder's "save"); empty: none.
+  std::filesystem::path userSaveFolder = {};
 };
 
 // Element ids of the chat layer (page composition).
@@ -60,9 +70,21 @@ class CoreCommands {
   int32_t Reload();
   int32_t ReloadDirect();
   int32_t StartNewGame(int32_t showFirstScene);
+  int32_t ReloadChatList();
   void HideChatLayer();
   // Shows the chat layer with `html` in its cell.
   void ShowChatLayer(std::string_view html);
+  // A line for game_chat (GBK): the chat line shows nothing in this system; the host hears it.
+  void Chat(std::string_view gbkText);
+
+  // The event store of the started game; writing before the first new game is an error.
+  EventStore& StoreForWriting();
+  int32_t CheckSceneEvent(int32_t number) const;
+  int32_t CheckResEvent(int32_t number) const;
+  // Numbers up to 1000 are the system's: the message is shown and true returned.
+  bool RefuseReservedNumber(int32_t number);
+
+  CoreCommandServices& Services() { return m_services; }
 
  private:
   // The scene numbers move on to `number` (the previous one kept when it changes), the weather
@@ -74,13 +96,6 @@ class CoreCommands {
   void RegisterGoodsAndMoney(CommandTable& table);
   void RegisterPageAndMessages(CommandTable& table);
   void RegisterNumbers(CommandTable& table);
-  void RegisterBattles(CommandTable& table);
-
-  // The event store of the started game; writing before the first new game is an error.
-  EventStore& StoreForWriting();
-  int32_t CheckSceneEvent(int32_t number) const;
-  int32_t CheckResEvent(int32_t number) const;
-  bool RefuseReservedNumber(int32_t number);
 
   CoreCommandServices m_services;
 };

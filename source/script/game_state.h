@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "script/event_store.h"
 #include "script/temp_list.h"
@@ -71,6 +72,22 @@ class PartyTable {
   std::array<uint16_t, kSlots> m_roles{};
 };
 
+// A command text registered by game_time_exe with its delay. The delay is kept in 16 bits, as
+// it always was: 0..65535 read back as written.
+struct TimedCommand {
+  int16_t delay = 0;
+  std::string text;  // GBK
+  uint16_t DelayBits() const { return static_cast<uint16_t>(delay); }
+};
+
+// The task and message lists (tasks and messages): each is created when its first entry is
+// added, so a save writes only the lists that exist.
+struct TaskLists {
+  std::optional<std::vector<std::string>> open;       // task numbers in decimal
+  std::optional<std::vector<std::string>> completed;  // task numbers in decimal
+  std::optional<std::vector<std::string>> messages;   // GBK lines
+};
+
 struct GameState {
   // Scene numbers.
   int32_t CurrentScene = 0;
@@ -93,6 +110,14 @@ struct GameState {
   TempList temps;
   GoodsCounts goods;
   PartyTable party;
+
+  TaskLists tasks;
+  // Registered by game_time_exe; at most kMaxTimedCommands. Nothing runs them.
+  static constexpr size_t kMaxTimedCommands = 512;
+  std::vector<TimedCommand> timedCommands;
+  // The picture line's tip switch (game_set_var 1) and the logon text (game_show_logon).
+  bool PictureTips = false;
+  std::string logonText;
 
   // The after-exit action of the last scene that gave one (an empty one counts), and the
   // after-load action of the current scene.

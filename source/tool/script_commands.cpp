@@ -1,4 +1,4 @@
-// duvelin-tool pack, unpack, verify and run: protected texts packed from standard input and
+// duvelin-tool pack, unpack, verify, run and commands: protected texts packed from standard input and
 // unpacked to standard output (GBK bytes as they are), their archives, watermarks and game id
 // checked, and command texts run on a fresh game state with a browser that keeps its page in
 // memory. Command texts and links on the command line are UTF-8; they are run as GBK and
@@ -16,11 +16,14 @@
 #include "common/private_messages.h"
 #include "common/program_folder.h"
 #include "common/random.h"
+#include "common/user_save_folder.h"
 #include "common/settings_file.h"
 #include "content/protected_text.h"
 #include "script/browser/browser_addresses.h"
 #include "script/browser/link_interceptor.h"
 #include "script/browser/memory_browser.h"
+#include "script/battle_runner.h"
+#include "script/game_host.h"
 #include "script/game_session.h"
 #include "settings/game_options.h"
 #include "settings/settings_store.h"
@@ -55,18 +58,23 @@ const char kVerifyUsage[] =
     "watermark) without its first 16 characters is ID. Otherwise prints the reason and exits 1.\n";
 
 const char kRunUsage[] =
-    "usage: duvelin-tool run [--program-folder DIR] [--link TARGET | 'COMMAND TEXT']...\n"
+    "usage: duvelin-tool run [--program-folder DIR] [--answer yes|no] [--link TARGET | 'COMMAND TEXT']...\n"
     "\n"
     "Runs each COMMAND TEXT as a statement list, in order, on one fresh game state (a new game\n"
     "whose first scene is not shown; scenes are placeholder pages) with a browser that keeps its\n"
     "page in memory. --link TARGET is a link followed in a game page: it goes through the link\n"
-    "interception and the notice it posts is handled at once. Prints:\n"
+    "interception and the notice it posts is handled at once. Battles end at once as lost\n"
+    "(result 2); game_delay waits for real. Prints:\n"
     "  <statement> => <value>      for every statement evaluated (text results in apostrophes)\n"
     "  link <TARGET> => code <N>   or 'link <TARGET> => followed' for a link that runs nothing\n"
-    "  message [<caption>] <text>  for every message box (answered OK / Yes)\n"
+    "  message [<caption>] <text>  for every message box (answered OK, and Yes or as --answer says)\n"
+    "  battle mode <M> parameter <P> fight <F> => <result>   for every battle\n"
+    "  chat <text> | speak english <text> | speak chinese <text>\n"
+    "  window settings <page> | window save | save now      for what the windows would do\n"
     "  error: <text>               for an error that reached the error trap\n"
-    "and at the end 'scene <current scene>', then 'temp <n>=<value>' for every temp and\n"
-    "'event <SECTION> <n>=<value>' for every line of the event store.\n"
+    "and at the end 'scene <current scene>', then 'temp <n>=<value>' for every temp,\n"
+    "'event <SECTION> <n>=<value>' for every line of the event store, 'goods <n>=<count>' for\n"
+    "every goods count that is not 0 and 'timer <delay> <text>' for every timed command.\n"
     "The settings are read from DIR\\dat\\set.txt when it exists. The program folder is DIR, else\n"
     "$DUVELIN_PROGRAM_FOLDER, else the folder of this program.\n"
     "Exit status: 0, 1 when an error reached the error trap, 2 for bad arguments.\n";
@@ -147,13 +155,22 @@ std::string ReadStandardInput() {
 
 // --- run --------------------------------------------------------------------------------------
 
-// Message boxes become lines of output, answered OK or Yes; dialogs are cancelled.
+const char kCommandsUsage[] =
+    "usage: duvelin-tool commands\n"
+    "\n"
+    "Prints every command of the game's command table, one per line, as '<name> <parameters>' in\n"
+    "the order of their names: the parameter kinds joined by ',' (n, a, b, c integers, t a text),\n"
+    "or 'any' for a command that takes any argument.\n";
+
+// Message boxes become lines of output, answered OK, and Yes or No as asked; dialogs are
+// cancelled.
 class PrintingPrompter final : public Prompter {
  public:
+  Answer yesNoAnswer = Answer::Yes;
   Answer ShowMessage(std::string_view text, std::string_view caption, Buttons buttons, Icon) override {
     std::printf("message [%.*s] %.*s\n", static_cast<int>(caption.size()), caption.data(), static_cast<int>(text.size()),
                 text.data());
-    return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+    return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : yesNoAnswer;
   }
   std::optional<std::string> AskLine(std::string_view, std::string_view, std::string_view) override { return {}; }
   std::optional<std::string> ChooseOpenFile(std::string_view, std::string_view) override { return {}; }
@@ -168,6 +185,30 @@ class QueuePoster final : public MessagePoster {
   void Post(MessageTarget target, PrivateMessage message) override {
     if (target == MessageTarget::MainWindow) posted.push_back(message);
   }
+};
+
+// What the windows and voices would do, as lines of output.
+class PrintingHost final : public GameHost {
+ public:
+  void ShowSettings(int32_t page) override { std::printf("window settings %d\n", page); }
+  void OpenSaveWindow() override { std::printf("window save\n"); }
+  void SaveNow() override { std::printf("save now\n"); }
+  bool ReadAloudAvailable() override { return true; }
+  void SpeakEnglish(std::string_view text) override { std::printf("speak english %s\n", GbkToUtf8(text).c_str()); }
+  void SpeakChinese(std::string_view text) override { std::printf("speak chinese %s\n", GbkToUtf8(text).c_str()); }
+  void Chat(std::string_view text) override { std::printf("chat %s\n", GbkToUtf8(text).c_str()); }
+};
+
+// Battles without a battle window: each ends at once as lost.
+class PrintingBattles final : public BattleRunner {
+ public:
+  BattleOutcome RunBattle(const BattleRequest& request) override {
+    const BattleOutcome outcome;
+    std::printf("battle mode %d parameter %d fight %d => %d\n", request.mode, request.parameter, request.fight,
+                outcome.result);
+    return outcome;
+  }
+  std::string InlineBattleHtml(int32_t) override { return std::string(); }
 };
 
 struct RunStep {
@@ -187,13 +228,19 @@ int RunCommandTexts(const Arguments& args) {
   else
     programFolder = ExecutableFolder();
   std::vector<RunStep> steps;
+  PrintingPrompter prompter;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--program-folder" || args[i] == "--link") {
+    if (args[i] == "--program-folder" || args[i] == "--link" || args[i] == "--answer") {
       if (i + 1 >= args.size()) return Fail("run", args[i] + " needs a value");
-      if (args[i] == "--program-folder")
+      if (args[i] == "--program-folder") {
         programFolder = args[++i];
-      else
+      } else if (args[i] == "--answer") {
+        const std::string answer = args[++i];
+        if (answer != "yes" && answer != "no") return Fail("run", "--answer must be yes or no");
+        prompter.yesNoAnswer = answer == "yes" ? Prompter::Answer::Yes : Prompter::Answer::No;
+      } else {
         steps.push_back({RunStep::Kind::Link, args[++i]});
+      }
     } else if (args[i].starts_with("--")) {
       return Fail("run", "unknown option '" + args[i] + "' (try --help)");
     } else {
@@ -212,8 +259,13 @@ int RunCommandTexts(const Arguments& args) {
     ApplyStartupSettings(*settings, options, random);
   }
   MemoryBrowser browser;
-  PrintingPrompter prompter;
-  GameSession session(GameSessionServices{browser, prompter, options, folder});
+  PrintingHost host;
+  PrintingBattles battles;
+  GameSessionServices services{browser, prompter, options, folder};
+  services.battles = &battles;
+  services.host = &host;
+  services.userSaveFolder = UserSaveFolder();
+  GameSession session(services);
   session.State().StartNewGame();
   session.Script().SetStatementObserver([](std::string_view statement, const ScriptValue& value) {
     std::printf("%s => %s\n", GbkToUtf8(statement).c_str(), ValueText(value).c_str());
@@ -259,6 +311,10 @@ int RunCommandTexts(const Arguments& args) {
                       GbkToUtf8(entry.value).c_str());
       }
   }
+  for (int32_t number = 1; number < GoodsCounts::kSize; ++number)
+    if (state.goods.Count(number) != 0) std::printf("goods %d=%d\n", number, state.goods.Count(number));
+  for (const TimedCommand& timed : state.timedCommands)
+    std::printf("timer %u %s\n", static_cast<unsigned>(timed.DelayBits()), GbkToUtf8(timed.text).c_str());
   std::fflush(stdout);
   return trapped ? 1 : 0;
 }
@@ -313,6 +369,21 @@ int RunVerifyCommand(const Arguments& args) {
 int RunRunCommand(const Arguments& args) {
   if (WantsHelp(args)) return std::fputs(kRunUsage, stdout), 0;
   return RunCommandTexts(args);
+}
+
+int RunCommandsCommand(const Arguments& args) {
+  if (WantsHelp(args)) return std::fputs(kCommandsUsage, stdout), 0;
+  if (!args.empty()) return Fail("commands", "takes no arguments (try --help)");
+  MemoryBrowser browser;
+  PrintingPrompter prompter;
+  TGameOptions options;
+  const ProgramFolder folder(ExecutableFolder());
+  GameSession session(GameSessionServices{browser, prompter, options, folder});
+  const CommandTable& table = session.Commands();
+  for (const std::string& name : table.Names())
+    std::printf("%s %s\n", name.c_str(), CommandTable::DescribeParameters(*table.Find(name)).c_str());
+  std::fflush(stdout);
+  return 0;
 }
 
 }  // namespace duvelin::tool

@@ -17,6 +17,7 @@ int RunPackCommand(const Arguments& args);
 int RunUnpackCommand(const Arguments& args);
 int RunVerifyCommand(const Arguments& args);
 int RunRunCommand(const Arguments& args);
+int RunCommandsCommand(const Arguments& args);
 int RunRedCommand(const Arguments& args);
 int RunLibraryCommand(const Arguments& args);
 int RunVoicesCommand(const Arguments& args);

@@ -178,6 +178,8 @@ TEST_F(ScriptToolTest, BadArgumentsAndHelp) {
       {{"unpack", "x.upp", "--kind", "other"}, "duvelin-tool unpack: --kind must be scene, event or derived\n"},
       {{"unpack", "x.upp", "--kind", "scene", "--watermark", "a"}, "duvelin-tool unpack: unknown option '--watermark' (try --help)\n"},
       {{"verify", "a", "b", "--kind", "scene"}, "duvelin-tool verify: only one FILE may be given\n"},
+      {{"run", "--answer", "maybe", "game_page(0)"}, "duvelin-tool run: --answer must be yes or no\n"},
+      {{"commands", "x"}, "duvelin-tool commands: takes no arguments (try --help)\n"},
   };
   for (const Case& c : cases) {
     const ToolRun run = Tool(c.args);
@@ -188,11 +190,68 @@ TEST_F(ScriptToolTest, BadArgumentsAndHelp) {
   const ToolRun failedWrite = Tool({"pack", (m_folder.path() / "no" / "x.upp").string(), "--kind", "derived"}, "x");
   EXPECT_EQ(failedWrite.status, 2);
   EXPECT_EQ(std::count(failedWrite.err.begin(), failedWrite.err.end(), '\n'), 1);
-  for (const char* command : {"run", "pack", "unpack", "verify"}) {
+  for (const char* command : {"run", "pack", "unpack", "verify", "commands"}) {
     const ToolRun help = Tool({command, "--help"});
     EXPECT_EQ(help.status, 0) << command;
     EXPECT_TRUE(help.out.starts_with(std::string("usage: duvelin-tool ") + command)) << command;
   }
+}
+
+TEST_F(ScriptToolTest, CommandsListsTheWholeTable) {
+  const ToolRun run = Tool({"commands"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 144);
+  for (const char* line : {"game_integer_comp a,t,b\n", "game_get_TickCount n\n", "game_reload any\n",
+                           "game_attribute_change a,b,c\n", "game_time_exe n,t\n", "game_check_res_event_and t\n",
+                           "game_pop_love n,t\n", "game_talk any\n", "game_add_task n\n", "game_add_message t\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line;
+  EXPECT_TRUE(run.out.starts_with("game_accouter1_wid any\n"));
+}
+
+TEST_F(ScriptToolTest, RunShowsTheCommandsAtWork) {
+  const ToolRun run = Run({"game_page(0)", "game_add_scene_event(1000)", "game_add_scene_event(1001)",
+                           "game_goods_change(5,300);game_goods_change(6,4);game_goods_change(7,9);"
+                           "game_goods_change(7,-300);game_goods_change(1024,1)",
+                           "game_add_res_event(1002);game_check_res_event_and('1002,');game_check_res_event_or('1003,1002')",
+                           "game_time_exe(60000,'Dx');game_time_exe(60001,'Dy')", "game_read_temp_string(5)",
+                           "game_write_temp_string(1,'第string game_get_pscene_id_s(3)号，string game_inttostr(42)，string game_newname_from_oldname(^小明^)')",
+                           "game_pop_dig(1003)",
+                           "game_question('真的？')"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "game_page(0) => 1\n"
+            "message [错误] 错误，事件编号1000及以下为系统保留，请使用1000以上。\n"
+            "game_add_scene_event(1000) => 0\n"
+            "game_add_scene_event(1001) => 1\n"
+            "game_goods_change(5,300) => 1\n"
+            "game_goods_change(6,4) => 1\n"
+            "game_goods_change(7,9) => 1\n"
+            "game_goods_change(7,-300) => 1\n"
+            "game_goods_change(1024,1) => 1\n"
+            "game_add_res_event(1002) => 1\n"
+            "game_check_res_event_and('1002,') => 1\n"
+            "game_check_res_event_or('1003,1002') => 1\n"
+            "game_time_exe(60000,'Dx') => 1\n"
+            "message [注意] 一个定时函数的参数不正确，不能大于5万，已经被修改为60秒\n"
+            "game_time_exe(60001,'Dy') => 1\n"
+            "game_read_temp_string(5) => ' '\n"
+            "game_write_temp_string(1,'第string game_get_pscene_id_s(3)号，string game_inttostr(42)，string "
+            "game_newname_from_oldname(^小明^)') => 1\n"
+            "battle mode 2 parameter 1003 fight 0 => 2\n"
+            "game_pop_dig(1003) => 0\n"
+            "message [询问] 真的？\n"
+            "game_question('真的？') => 1\n"
+            "scene 0\n"
+            "temp 1=第3号，42，小明\n"
+            "event EVENTS 1001=1\n"
+            "event FOODS 1002=1\n"
+            "goods 5=255\n"
+            "goods 6=4\n"
+            "timer 60000 Dx\n"
+            "timer 60 Dy\n");
+
+  const ToolRun no = Run({"--answer", "no", "game_question('真的？');game_write_temp(1,1)"});
+  EXPECT_EQ(no.out, "message [询问] 真的？\ngame_question('真的？') => 0\nscene 0\n");
 }
 
 }  // namespace

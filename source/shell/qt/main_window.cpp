@@ -23,6 +23,7 @@
 #include "battle/qt/battle_window.h"
 #include "battle/word_library_state.h"
 #include "common/qt/qt_text.h"
+#include "common/user_save_folder.h"
 #include "reader/material_file.h"
 #include "reader/qt/authoring_window.h"
 #include "reader/qt/error_report.h"
@@ -39,6 +40,7 @@
 #include "shell/exit_rules.h"
 #include "shell/first_show_rules.h"
 #include "shell/qt/exit_dialog.h"
+#include "shell/qt/main_window_game_host.h"
 #include "shell/qt/tray_icon.h"
 #include "shell/qt/window_reading_voices.h"
 #include "shell/tip_timer.h"
@@ -110,13 +112,17 @@ TForm1::TForm1(ShellServices& services, QWidget* parent) : QMainWindow(parent), 
   m_effects = std::make_unique<EffectPresets>(EffectPresets::Load(services.folder));
   m_links = std::make_unique<LinkInterceptor>(services.poster, services.folder);
   m_browser->SetLinkInterceptor(m_links.get());
-  m_game = std::make_unique<GameSession>(GameSessionServices{
-      *m_browser, services.prompter, services.options, services.folder, &services.scheduler});
+  m_voices = std::make_unique<WindowReadingVoices>();
+  m_gameHost = std::make_unique<MainWindowGameHost>(*this, *m_voices, *m_partnerList);
+  GameSessionServices gameServices{*m_browser, services.prompter, services.options, services.folder, &services.scheduler};
+  gameServices.random = &services.random;
+  gameServices.host = m_gameHost.get();
+  gameServices.userSaveFolder = UserSaveFolder();
+  m_game = std::make_unique<GameSession>(gameServices);
   m_browser->SetEvents(std::make_unique<BrowserEvents>(services.poster, m_game->Notices().Advertisement()));
   m_browser->SetWindowOpener([shell = &services](const QUrl& url) { shell->OpenExternal(url); });
   // The document is a member: created empty, in English mode, with the window.
 
-  m_voices = std::make_unique<WindowReadingVoices>();
   m_speech = std::make_unique<ReaderSpeech>(m_document, *m_reader, Control(ShellCommand::ReadWhole), *m_voices,
                                             services.options.general);
 
@@ -172,9 +178,9 @@ QWidget* TForm1::BuildLeftColumn() {
     auto* hidden = new QPushButton(FromUtf8(caption), column);
     hidden->setVisible(false);
   }
-  auto* partners = new QComboBox(column);
-  partners->setObjectName(QStringLiteral("PartnerList"));
-  partners->setVisible(false);
+  m_partnerList = new QComboBox(column);
+  m_partnerList->setObjectName(QStringLiteral("PartnerList"));
+  m_partnerList->setVisible(false);
   return column;
 }
 
@@ -334,6 +340,11 @@ void TForm1::Copy() {
     m_browser->page()->triggerAction(QWebEnginePage::Copy);
   else
     m_reader->CopySelection();
+}
+
+void TForm1::SetSettingsWindow(QDialog* window) {
+  m_settingsWindow = window;
+  m_gameHost->SetSettingsWindow(window);
 }
 
 void TForm1::SetAuthoringWindow(QWidget* window) {

@@ -52,6 +52,7 @@ class ReadingView;
 class TForm_chinese;
 class TForm_exit;
 class TForm_pop;
+class MainWindowGameHost;
 class TipTimer;
 class TrayIcon;
 class WebBrowser;
@@ -86,7 +87,7 @@ class TForm1 final : public QMainWindow {
 
   // The windows made after this one, for the commands that show them. The authoring window's
   // saves, imports and closing rebuild the material tree.
-  void SetSettingsWindow(QDialog* window) { m_settingsWindow = window; }
+  void SetSettingsWindow(QDialog* window);
   void SetAuthoringWindow(QWidget* window);
   // The battle window owns the word libraries that the new-word book adds to.
   void SetBattleWindow(TForm_pop* window) { m_battleWindow = window; }
@@ -168,10 +169,12 @@ class TForm1 final : public QMainWindow {
   Tcnen_reader m_document;
   std::unique_ptr<EffectPresets> m_effects;
   std::unique_ptr<LinkInterceptor> m_links;
+  std::unique_ptr<WindowReadingVoices> m_voices;
+  // What the game's commands ask of the windows; made before the game, gone after it.
+  std::unique_ptr<MainWindowGameHost> m_gameHost;
   // The game over the browser band; made after the band, gone before it.
   std::unique_ptr<GameSession> m_game;
   std::unique_ptr<TipTimer> m_tipTimer;
-  std::unique_ptr<WindowReadingVoices> m_voices;
   std::unique_ptr<ReaderSpeech> m_speech;
 
   WebBrowser* m_browser = nullptr;
@@ -187,6 +190,7 @@ class TForm1 final : public QMainWindow {
   std::map<ShellCommand, QAbstractButton*> m_controls;
   std::map<ShellCommand, QAction*> m_keyActions;
   QDialog* m_settingsWindow = nullptr;
+  QComboBox* m_partnerList = nullptr;
   QWidget* m_authoringWindow = nullptr;
   TForm_pop* m_battleWindow = nullptr;
   // The library list the new-word book adds to while no battle window exists.

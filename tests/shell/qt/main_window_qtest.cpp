@@ -5,16 +5,22 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
 
+#include "common/gbk_text.h"
 #include "reader/qt/reading_view.h"
+#include "script/game_session.h"
 #include "script/browser/browser_addresses.h"
 #include "script/browser/link_interceptor.h"
 #include "script/browser/qt/web_browser.h"
@@ -320,6 +326,42 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY(authoring.isVisible());
     QCOMPARE(window->LastGameCommand()->wParam, intptr_t{GAME_SHOW_AUTHORING});
     authoring.hide();
+  }
+
+  // The game's commands reach the windows through the main window: the settings window, the
+  // partner list, the active window, and a delay during which Qt's timers and events go on.
+  void gameCommandsReachTheWindows() {
+    MakeFolder(true);
+    ShowAndWait();
+    QDialog settings(window.get());
+    window->SetSettingsWindow(&settings);
+    QTimer::singleShot(100, &settings, &QDialog::accept);
+    QCOMPARE(window->Game().Script().EvalCall("game_show_set(2)").Number(), 1);
+    QVERIFY(!settings.isVisible());
+
+    auto* partners = window->findChild<QComboBox*>(QStringLiteral("PartnerList"));
+    QVERIFY(partners);
+    partners->addItems({QStringLiteral("小明"), QStringLiteral("Lily")});
+    QCOMPARE(window->Game().Script().EvalCall(Utf8ToGbk("game_write_name('Lily')")).Number(), 1);
+    QCOMPARE(partners->currentText(), QStringLiteral("Lily"));
+    QCOMPARE(window->Game().Script().EvalCall(Utf8ToGbk("game_write_name('小明')")).Number(), 1);
+    QCOMPARE(partners->currentText(), QStringLiteral("小明"));
+
+    window->activateWindow();
+    QTRY_VERIFY(window->isActiveWindow());
+    QCOMPARE(window->Game().Script().EvalCall("game_webform_isshow(0)").Number(), 1);
+
+    bool fired = false;
+    QTimer::singleShot(50, window.get(), [&fired] { fired = true; });
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(window->Game().Script().EvalCall("game_delay(300)").Number(), 1);
+    QVERIFY(clock.elapsed() >= 290);
+    QVERIFY(fired);  // events went on during the wait
+
+    window->Game().State().StartNewGame();
+    QCOMPARE(window->Game().Script().EvalCall("game_over(0)").Number(), 1);
+    QCOMPARE(partners->count(), 0);
   }
 
   void tipTimerNeverNavigatesWhileAnotherWindowIsActive() {

@@ -1,0 +1,41 @@
+#include "shell/qt/main_window_game_host.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+
+#include "common/gbk_text.h"
+#include "common/qt/qt_text.h"
+#include "shell/qt/window_reading_voices.h"
+
+namespace duvelin {
+
+bool MainWindowGameHost::MainWindowActive() { return m_mainWindow.isActiveWindow(); }
+
+void MainWindowGameHost::ShowSettings(int32_t /*page*/) {
+  // The page to open on comes with the settings window's pages.
+  if (m_settingsWindow) m_settingsWindow->exec();
+}
+
+bool MainWindowGameHost::ReadAloudAvailable() { return m_voices.EnglishReadAloudEnabled(); }
+
+void MainWindowGameHost::SpeakEnglish(std::string_view gbkText) { m_voices.PronounceEnglish(std::string(gbkText)); }
+
+void MainWindowGameHost::SpeakChinese(std::string_view gbkText) { m_voices.SpeakChinese(std::string(gbkText)); }
+
+void MainWindowGameHost::SelectPartner(std::string_view gbkName) {
+  const int index = m_partners.findText(FromUtf8(GbkToUtf8(gbkName)), Qt::MatchExactly);
+  if (index >= 0) m_partners.setCurrentIndex(index);
+}
+
+void MainWindowGameHost::ClearPartners() { m_partners.clear(); }
+
+void MainWindowGameHost::PumpEvents(uint32_t milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(static_cast<int>(milliseconds), &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+}  // namespace duvelin
