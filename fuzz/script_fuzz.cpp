@@ -8,6 +8,7 @@
 
 #include "common/program_folder.h"
 #include "common/prompter.h"
+#include "common/scheduler.h"
 #include "script/browser/memory_browser.h"
 #include "script/game_session.h"
 #include "script/script_error.h"
@@ -26,6 +27,21 @@ class SilentPrompter final : public duvelin::Prompter {
   std::optional<std::string> ChooseFolder(std::string_view) override { return {}; }
 };
 
+// Time passes at once: a wait of game_delay ends without sleeping.
+class InstantScheduler final : public duvelin::Scheduler {
+ public:
+  void Post(Task task) override { task(); }
+  TimerId RunAfter(uint32_t, Task task) override {
+    task();
+    return ++m_next;
+  }
+  TimerId RunEvery(uint32_t, Task) override { return ++m_next; }
+  void Cancel(TimerId) override {}
+
+ private:
+  TimerId m_next = 0;
+};
+
 enum class Entry { Statements, PageText };
 
 void RunOnFreshSession(std::string_view text, Entry entry) {
@@ -33,7 +49,8 @@ void RunOnFreshSession(std::string_view text, Entry entry) {
   duvelin::MemoryBrowser browser;
   SilentPrompter prompter;
   duvelin::TGameOptions options;
-  duvelin::GameSession session(duvelin::GameSessionServices{browser, prompter, options, folder});
+  InstantScheduler scheduler;
+  duvelin::GameSession session(duvelin::GameSessionServices{browser, prompter, options, folder, &scheduler});
   session.State().StartNewGame();
   session.State().SceneAttributes = text.size() % 2 ? duvelin::SCENE_MAZE : duvelin::SCENE_DEFAULT;
   try {

@@ -109,14 +109,56 @@ size_t CharacterIndexBefore(const LocatedLine& located) {
 
 }  // namespace
 
+// The view lines as shown: the mode's own lines, with every line switched by F6 replaced by its
+// partner in the language it now shows.
+template <typename Visit>
+void Tcnen_reader::ForEachShownLine(Visit visit) const {
+  std::int32_t shown = 0;
+  ForEachViewLine(m_enLines, m_cnLines, m_mode, [&](ViewLine line) {
+    if (auto switched = m_switched.find(shown); switched != m_switched.end() && switched->second != line.language) {
+      const LineList& partners = switched->second == Language::English ? m_enLines : m_cnLines;
+      if (static_cast<size_t>(line.index) < partners.size()) {
+        line.text = &partners[static_cast<size_t>(line.index)];
+        line.language = switched->second;
+      }
+    }
+    return visit(line, shown++);
+  });
+}
+
 void Tcnen_reader::SetChinese(std::string text) {
   m_cnText = std::move(text);
   m_cnLines = SplitLines(m_cnText);
+  m_switched.clear();
 }
 
 void Tcnen_reader::SetEnglish(std::string text) {
   m_enText = std::move(text);
   m_enLines = SplitLines(m_enText);
+  m_switched.clear();
+}
+
+void Tcnen_reader::AcceptCounterpart(const CounterpartLine& line, Language language) {
+  m_switched[line.shownLine] = language;
+}
+
+std::string Tcnen_reader::ShownText() const {
+  std::string text;
+  ForEachShownLine([&](const ViewLine& line, std::int32_t shown) {
+    if (shown > 0) text += "\r\n";
+    text += *line.text;
+    return false;
+  });
+  return text;
+}
+
+std::string Tcnen_reader::ShownText(Language language) const {
+  std::string text;
+  ForEachShownLine([&](const ViewLine& line, std::int32_t) {
+    if (line.language == language) text += *line.text + "\r\n";
+    return false;
+  });
+  return text;
 }
 
 LineList Tcnen_reader::Refill(std::string english, std::string chinese) {
@@ -136,11 +178,13 @@ LineList Tcnen_reader::ViewLines(DisplayMode mode) const {
 }
 
 LineList Tcnen_reader::ToggleWhole() {
+  m_switched.clear();
   m_mode = m_mode == DisplayMode::English ? DisplayMode::Chinese : DisplayMode::English;
   return ViewLines();
 }
 
 LineList Tcnen_reader::CycleInterleave() {
+  m_switched.clear();
   switch (m_mode) {
     case DisplayMode::EnglishFirst:
       m_mode = DisplayMode::ChineseFirst;
@@ -156,15 +200,15 @@ LineList Tcnen_reader::CycleInterleave() {
   return ViewLines();
 }
 
-// Positions map with the lengths of the current mode's own lines, also after single view lines
-// were replaced by their partners. A position to the right of a line's end (the view lets the
-// caret go there) counts on past the line break and so falls into a following line.
+// Positions map with the lengths of the lines as shown: a view line switched to its partner (F6)
+// counts with the partner's length and answers in its language. A position to the right of a
+// line's end (the view lets the caret go there) counts on past the line break and so falls into
+// a following line.
 LocatedLine Tcnen_reader::LocateLine(std::int32_t position) {
   LocatedLine located;
   if (position < 0) return located;
   std::int64_t end = 0;
-  std::int32_t shown = 0;
-  ForEachViewLine(m_enLines, m_cnLines, m_mode, [&](const ViewLine& line) {
+  ForEachShownLine([&](const ViewLine& line, std::int32_t shown) {
     const auto length = static_cast<std::int64_t>(line.text->size());
     end += length + 2;
     if (position < end) {
@@ -178,7 +222,6 @@ LocatedLine Tcnen_reader::LocateLine(std::int32_t position) {
       m_spanLength = static_cast<std::int32_t>(length);
       return true;
     }
-    ++shown;
     return false;
   });
   return located;

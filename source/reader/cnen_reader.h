@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,6 +96,15 @@ class Tcnen_reader {
 
   TextSpan LastSpan() const { return {m_spanStart, m_spanLength}; }
 
+  // The view put `line` (a counterpart in `language`) in place of its view line: from now on
+  // that view line is the partner line, for every position, sentence, word and counterpart,
+  // until the view's text is replaced again (opening, F7, F8).
+  void AcceptCounterpart(const CounterpartLine& line, Language language);
+  // The text the view shows (its lines joined by CR LF, switched lines included), and only its
+  // lines of one language.
+  std::string ShownText() const;
+  std::string ShownText(Language language) const;
+
   // The partner of the line at `position` in the wanted language, for the view to put in place
   // of view line `shownLine`. Nothing when the located line is empty or there is none. An error
   // when the other language has no line at that index (parts of unequal length); the view line
@@ -113,6 +123,11 @@ class Tcnen_reader {
   std::int32_t m_lineIndex = 0;
   std::int32_t m_shownLine = 0;
   Language m_spanLanguage = Language::English;
+  // View lines switched to their partner (F6): view line → the language it now shows.
+  std::map<std::int32_t, Language> m_switched;
+
+  template <typename Visit>
+  void ForEachShownLine(Visit visit) const;
 };
 
 }  // namespace duvelin

@@ -57,10 +57,12 @@ void SpeechReading::ReadAllOrStop() {
     SetReading(false);
     return;
   }
+  // The text as shown in the mode's language: a paragraph switched to the other language (F6)
+  // is not read by this voice.
   if (m_document.IsChineseShown())
-    m_voices.SpeakChinese(m_document.ChineseText());
+    m_voices.SpeakChinese(m_document.ShownText(Language::Chinese));
   else if (m_voices.EnglishReadAloudEnabled())
-    m_voices.PronounceEnglish(m_document.EnglishText());
+    m_voices.PronounceEnglish(m_document.ShownText(Language::English));
   SetReading(true);
 }
 

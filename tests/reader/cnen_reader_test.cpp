@@ -370,3 +370,30 @@ TEST(CnenReaderCounterpart, PartnerPastTheEndOfTheOtherListIsAnError) {
 
 }  // namespace
 }  // namespace duvelin
+
+namespace duvelin {
+namespace {
+
+// After a view line was switched to its partner, positions, sentences and the text read aloud
+// follow the lines as shown; F7 and F8 show the mode's own lines again.
+TEST(CnenReaderSwitchedLines, PositionsAndReadAllFollowTheLinesAsShown) {
+  Tcnen_reader document;
+  document.Refill("One.\r\n\r\nTwo is here.\r\n\r\n", "\xD2\xBB\xA1\xA3\xD2\xBB\xA1\xA3\r\n\r\n\xB6\xFE\xA1\xA3\r\n\r\n");
+  auto counterpart = document.Counterpart(1, Language::Chinese);
+  ASSERT_TRUE(counterpart);
+  ASSERT_TRUE(counterpart->has_value());
+  document.AcceptCounterpart(**counterpart, Language::Chinese);
+  // Line 0 now shows 8 bytes of Chinese: "Two is here." starts at 8 + 2 + 0 + 2 = 12.
+  EXPECT_EQ(document.SentenceAt(14), "Two is here.");
+  EXPECT_EQ(document.LastSpan(), (TextSpan{12, 12}));
+  EXPECT_EQ(document.ShownText(Language::English), "\r\nTwo is here.\r\n\r\n");
+  EXPECT_EQ(document.ShownText(), "\xD2\xBB\xA1\xA3\xD2\xBB\xA1\xA3\r\n\r\nTwo is here.\r\n");
+  // Switching it back, and a whole-text switch, forget the switch.
+  document.ToggleWhole();
+  document.ToggleWhole();
+  EXPECT_EQ(document.SentenceAt(8), "Two is here.");
+  EXPECT_EQ(document.LastSpan(), (TextSpan{8, 12}));
+}
+
+}  // namespace
+}  // namespace duvelin

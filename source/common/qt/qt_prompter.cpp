@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMessageBox>
 
 #include "common/qt/qt_text.h"
@@ -68,11 +70,20 @@ Prompter::Answer QtPrompter::ShowMessage(std::string_view text, std::string_view
 
 std::optional<std::string> QtPrompter::AskLine(std::string_view caption, std::string_view prompt,
                                                std::string_view initial) {
-  bool accepted = false;
-  QString line = QInputDialog::getText(Parent(), FromUtf8(caption), FromUtf8(prompt), QLineEdit::Normal,
-                                       FromUtf8(initial), &accepted);
-  if (!accepted) return std::nullopt;
-  return ToUtf8(line);
+  QInputDialog dialog(Parent());
+  dialog.setWindowTitle(FromUtf8(caption));
+  dialog.setLabelText(FromUtf8(prompt));
+  dialog.setTextValue(FromUtf8(initial));
+  // The cursor waits after the initial text instead of selecting it, so that typing adds to
+  // it ("word=" + the explanation) rather than replacing it.
+  if (auto* edit = dialog.findChild<QLineEdit*>()) {
+    QTimer::singleShot(0, edit, [edit] {
+      edit->deselect();
+      edit->end(false);
+    });
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return ToUtf8(dialog.textValue());
 }
 
 std::optional<std::string> QtPrompter::ChooseOpenFile(std::string_view caption, std::string_view filter) {

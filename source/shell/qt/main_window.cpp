@@ -365,26 +365,25 @@ void TForm1::SwitchParagraph() {
   const std::int32_t position = m_reader->CurrentPosition(picking);
   std::string word = picking == PickingMode::ByCaret ? m_reader->WordAtCaret() : m_reader->WordUnderPointer();
   if (word.empty()) word = m_reader->WordAtCaret();
-  auto counterpart = m_document.Counterpart(position, WantedLanguageForWord(word));
+  const Language wanted = WantedLanguageForWord(word);
+  auto counterpart = m_document.Counterpart(position, wanted);
   if (!counterpart) {
     ReportError(counterpart.message());
     return;
   }
   const std::optional<CounterpartLine>& line = *counterpart;
-  if (line && !line->text.empty()) m_reader->ReplaceLine(line->shownLine, line->text);
+  if (line && !line->text.empty()) {
+    m_reader->ReplaceLine(line->shownLine, line->text);
+    // Every later pick maps through the lines as shown.
+    m_document.AcceptCounterpart(*line, wanted);
+  }
 }
 
 void TForm1::AddNewWord() {
-  // The selection when there is one; else the document's word at the current position —
-  // under the pointer when picking by mouse (nothing while the pointer is outside the view),
-  // at the caret when picking by caret.
-  std::string word;
-  const PickingMode picking = CurrentPickingMode();
-  if (m_reader->HasSelection()) {
-    word = m_reader->SelectedText();
-  } else if (picking == PickingMode::ByCaret || m_reader->PointerCell()) {
-    word = m_document.WordSpanAt(m_reader->CurrentPosition(picking)).value_or(std::string());
-  }
+  // The view's picked word, as F2 takes it: the selection when there is one; else the word
+  // under the pointer when picking by mouse (nothing while the pointer is outside the view), at
+  // the caret when picking by caret.
+  const std::string word = m_reader->PickedWord(CurrentPickingMode());
   if (word.empty()) return;
   LibraryList& libraries =
       m_battleWindow && m_battleWindow->Libraries() ? m_battleWindow->Libraries()->List() : m_fallbackLibraries;

@@ -117,6 +117,11 @@ class QtAdaptersTest : public QObject {
       auto* edit = modal->findChild<QLineEdit*>();
       QVERIFY(edit);
       QCOMPARE(edit->text(), QStringLiteral("旧名"));
+      // The cursor waits after the initial text: typing adds to it.
+      QTRY_VERIFY(edit->selectedText().isEmpty());
+      QCOMPARE(edit->cursorPosition(), 2);
+      QTest::keyClicks(edit, QStringLiteral("x"));
+      QCOMPARE(edit->text(), QStringLiteral("旧名x"));
       edit->setText(QStringLiteral("新名"));
       QMetaObject::invokeMethod(modal, "accept");
     });

@@ -251,6 +251,60 @@ class ReadingViewTest : public QObject {
     QCOMPARE(Line(1), std::string(kEnglish1));
   }
 
+  // After F6 has switched the first paragraph to its partner, every pick below it maps through
+  // the lines as shown: the sentence and word found and their highlight, and F6 itself, in
+  // every display mode.
+  void picksAfterF6FollowTheLinesAsShown() {
+    Start();
+    program->folder.WriteGbk("text/three.txt",
+                             "Alpha one. Alpha two.\r\nBeta one is here. Beta two.\r\nGamma one. Gamma two is last.\r\n"
+                             "***分割符***\r\n甲段很长很长很长很长的第一句。甲段第二句。\r\n乙。\r\n丙段第一句。丙段第二句。\r\n");
+    struct Case {
+      const char* name;
+      std::vector<Qt::Key> keys;  // from English
+      int target;                 // the view line picked below the switched one
+      const char* sentence;       // the sentence at column 2 of the second half of that line
+    };
+    const Case cases[] = {
+        {"English", {}, 4, " Gamma two is last."},
+        {"Chinese", {Qt::Key_F7}, 4, "丙段第一句。丙段第二句。"},
+        {"English first", {Qt::Key_F8}, 8, " Gamma two is last."},
+        {"Chinese first", {Qt::Key_F8, Qt::Key_F8}, 9, " Gamma two is last."},
+    };
+    for (const Case& c : cases) {
+      window->OpenMaterial(program->folder.Path("text/three.txt"));
+      for (Qt::Key key : c.keys) Key(key);
+      const std::string before = Line(0);
+      PointAt(0, 2);
+      Key(Qt::Key_F6);
+      QVERIFY2(Line(0) != before, c.name);
+      PointOutside();
+
+      // A place in the second half of the target line.
+      const std::string target = Line(c.target);
+      const int column = static_cast<int>(QString::fromStdString(GbkToUtf8(target)).size()) - 3;
+      View().SetCaretPoint({c.target, column});
+      const std::int32_t position = View().CurrentPosition(PickingMode::ByCaret);
+      const std::string sentence = window->Document().SentenceAt(position);
+      QCOMPARE(GbkToUtf8(sentence), std::string(c.sentence));
+      View().SelectSpan(window->Document().LastSpan());
+      QCOMPARE(GbkToUtf8(View().SelectedText()), std::string(c.sentence));
+      View().SetCaretPoint({c.target, column});
+      if (!std::string(c.name).starts_with("Chinese")) {
+        const auto word = window->Document().WordSpanAt(position);
+        QVERIFY2(word.has_value(), c.name);
+        QCOMPARE(*word, View().WordAtCaret());
+      }
+
+      // F6 at the target switches the target, not a line above it.
+      const LineList shownBefore = View().Lines();
+      Key(Qt::Key_F6);
+      QVERIFY2(Line(c.target) != target, c.name);
+      for (int line = 0; line < static_cast<int>(shownBefore.size()); ++line)
+        if (line != c.target) QCOMPARE(Line(line), shownBefore[static_cast<size_t>(line)]);
+    }
+  }
+
   void f7AndF8SwitchTheWholeText() {
     Start();
     const LineList english = {kEnglish1, "", kEnglish2, ""};
@@ -342,6 +396,24 @@ class ReadingViewTest : public QObject {
     Key(Qt::Key_F9);
     QCOMPARE(program->fixture.prompter.asked.back(), std::string("请输入单词的解释  |在等于号后面输入单词解释           |Second="));
     QCOMPARE(program->folder.Read("lib/生词本.ini"), Gbk("[word]\r\nscientists=科学家们\r\n"));
+
+    // Picking by caret: F9 takes the word F2 takes. Right after "here" that is "here"; past the
+    // line's end there is no word for either (the document alone would still find "here").
+    window->Control(ShellCommand::PickByCaret)->click();
+    QTextCursor plain = View().textCursor();
+    plain.clearSelection();
+    View().setTextCursor(plain);
+    const int length = static_cast<int>(std::string(kEnglish2).size());
+    View().SetCaretPoint({2, length});
+    QCOMPARE(View().PickedWord(PickingMode::ByCaret), std::string("here"));
+    program->fixture.prompter.lines = {std::nullopt};
+    Key(Qt::Key_F9);
+    QCOMPARE(program->fixture.prompter.asked.back(), std::string("请输入单词的解释  |在等于号后面输入单词解释           |here="));
+    const size_t asked = program->fixture.prompter.asked.size();
+    View().SetCaretPoint({2, length + 3});
+    QCOMPARE(View().PickedWord(PickingMode::ByCaret), std::string());
+    Key(Qt::Key_F9);
+    QCOMPARE(program->fixture.prompter.asked.size(), asked);
   }
 };
 
