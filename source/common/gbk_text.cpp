@@ -1,5 +1,7 @@
 #include "common/gbk_text.h"
 
+#include <cstdint>
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -64,6 +66,50 @@ bool HasUtf8Bom(std::string_view bytes) { return bytes.starts_with("\xEF\xBB\xBF
 
 std::string FileBytesToGbk(std::string_view bytes) {
   if (HasUtf8Bom(bytes)) return Utf8ToGbk(bytes.substr(3));
+  return std::string(bytes);
+}
+
+bool IsNonAsciiUtf8(std::string_view bytes) {
+  bool beyondAscii = false;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length = 0;
+    uint32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      code = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (i + length > bytes.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
+        (code >= 0xD800 && code <= 0xDFFF))
+      return false;
+    beyondAscii = true;
+    i += length;
+  }
+  return beyondAscii;
+}
+
+std::string TextFileBytesToGbk(std::string_view bytes) {
+  if (HasUtf8Bom(bytes)) return Utf8ToGbk(bytes.substr(3));
+  if (IsNonAsciiUtf8(bytes)) return Utf8ToGbk(bytes);
   return std::string(bytes);
 }
 

@@ -21,4 +21,11 @@ bool HasUtf8Bom(std::string_view bytes);
 // many editors save) is taken as UTF-8 and converted; anything else is already GBK.
 std::string FileBytesToGbk(std::string_view bytes);
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates) and hold at least
+// one character beyond ASCII.
+bool IsNonAsciiUtf8(std::string_view bytes);
+// A text file as the reader takes it: UTF-8 with a byte-order mark, or well-formed UTF-8 that is
+// not plain ASCII (as Linux editors save), is converted; anything else is GBK as it is.
+std::string TextFileBytesToGbk(std::string_view bytes);
+
 }  // namespace duvelin

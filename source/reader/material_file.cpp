@@ -11,7 +11,7 @@ namespace duvelin {
 Material ParseMaterial(std::string_view fileBytes) {
   Material material;
   bool afterSeparator = false;
-  for (const std::string& line : SplitLines(FileBytesToGbk(fileBytes))) {
+  for (const std::string& line : SplitLines(TextFileBytesToGbk(fileBytes))) {
     if (line.starts_with(kMaterialSeparator)) {
       afterSeparator = true;
       continue;

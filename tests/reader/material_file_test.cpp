@@ -85,3 +85,35 @@ TEST(MaterialFile, CaptionIsTitleAndFileName) {
 
 }  // namespace
 }  // namespace duvelin
+
+namespace duvelin {
+namespace {
+
+// Materials saved as UTF-8 (with or without a byte-order mark) are read as UTF-8; GBK, plain
+// ASCII and bytes that are not well-formed UTF-8 stay as they are.
+TEST(MaterialFile, EncodingsOfTheFile) {
+  const std::string gbk = Utf8ToGbk("Hi.\r\n***分割符***\r\n你好。\r\n");
+  const std::string utf8 = "Hi.\r\n***分割符***\r\n你好。\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string english, chinese;  // GBK
+  };
+  const Case cases[] = {
+      {"GBK", gbk, "Hi.\r\n\r\n", Utf8ToGbk("你好。\r\n\r\n")},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF" + utf8, "Hi.\r\n\r\n", Utf8ToGbk("你好。\r\n\r\n")},
+      {"UTF-8 without a mark", utf8, "Hi.\r\n\r\n", Utf8ToGbk("你好。\r\n\r\n")},
+      {"ASCII", "Only English.\r\n", "Only English.\r\n\r\n", ""},
+      {"an overlong form is not UTF-8", "A\xC0\x80\r\n", "A\xC0\x80\r\n\r\n", ""},
+      {"a surrogate is not UTF-8", "A\xED\xA0\x80\r\n", "A\xED\xA0\x80\r\n\r\n", ""},
+      {"a cut sequence is not UTF-8", "A\xE4\xBD\r\n", "A\xE4\xBD\r\n\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    const Material material = ParseMaterial(c.bytes);
+    EXPECT_EQ(material.english, c.english) << c.name;
+    EXPECT_EQ(material.chinese, c.chinese) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace duvelin

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/program_folder.h"
+#include "common/qt/chinese_translations.h"
 #include "common/qt/font_substitutions.h"
 #include "common/qt/qt_message_poster.h"
 #include "common/qt/qt_prompter.h"
@@ -86,6 +87,7 @@ int RunApplication(int argc, char** argv) {
   LocalSchemeHandler::RegisterScheme();
   TrappingApplication application(argc, argv);
   InstallFontSubstitutions();
+  InstallChineseTranslations(application);
 
   TForm_show splash;
   splash.show();

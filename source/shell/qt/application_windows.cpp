@@ -51,7 +51,8 @@ Status ApplicationWindows::CreateAll() {
   m_main->SetSettingsWindow(m_settings.get());
   m_trainer->SetSettingsWindow(m_settings.get());
 
-  m_authoring = std::make_unique<TForm_create_read>(m_services);
+  // Owned by the main window, so that it stays above it after its own boxes and dialogs.
+  m_authoring = std::make_unique<TForm_create_read>(m_services, m_main.get());
   m_services.LogCreation("TForm_create_read");
   m_main->SetAuthoringWindow(m_authoring.get());
   return Status::Ok();

@@ -1,6 +1,7 @@
 // The Qt adapters of the common interfaces: the scheduler on the event loop, private messages
 // posted as events to their target, and the prompter's dialogs with their captions, texts and
 // answers.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "common/qt/chinese_translations.h"
 #include "common/qt/qt_message_poster.h"
 #include "common/qt/qt_prompter.h"
 #include "common/qt/qt_scheduler.h"
@@ -109,6 +111,20 @@ class QtAdaptersTest : public QObject {
     QCOMPARE(int(result), answer);
     QCOMPARE(caption, QStringLiteral("错误"));
     QCOMPARE(text, QStringLiteral("文件不存在"));
+  }
+
+  // With Qt's translations the standard buttons speak Chinese, as the program's questions do.
+  void standardButtonsAreChinese() {
+    QVERIFY(InstallChineseTranslations(*QCoreApplication::instance()));
+    QtPrompter prompter;
+    QStringList texts;
+    OnNextModal([&texts](QWidget* modal) {
+      for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) texts << button->text();
+      QMetaObject::invokeMethod(modal, "reject");
+    });
+    prompter.ShowMessage("是否覆盖？", "提示", Prompter::Buttons::YesNo, Prompter::Icon::Question);
+    QVERIFY2(texts.join(' ').contains(QStringLiteral("是")), qPrintable(texts.join(' ')));
+    QVERIFY2(texts.join(' ').contains(QStringLiteral("否")), qPrintable(texts.join(' ')));
   }
 
   void prompterAsksForALine() {

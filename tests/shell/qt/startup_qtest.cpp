@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "battle/qt/battle_window.h"
+#include "reader/qt/authoring_window.h"
 #include "reader/qt/reading_view.h"
 #include "shell/qt/application_windows.h"
 #include "shell/qt/main_window.h"
@@ -38,6 +40,11 @@ class StartupTest : public QObject {
     QVERIFY(fixture.prompter.shown.empty());
     QVERIFY(windows.MainWindow() && windows.AuthoringWindow());
     QVERIFY(!windows.MainWindow()->isVisible());
+    // Every dialog and the authoring window belong to the main window: they stay above it.
+    for (QWidget* owned : std::initializer_list<QWidget*>{windows.AuthoringWindow(), windows.BattleWindow()}) {
+      QCOMPARE(owned->parentWidget(), static_cast<QWidget*>(windows.MainWindow()));
+      QVERIFY(owned->isWindow());
+    }
   }
 
   void settingsReachTheReadingControls() {
