@@ -10,6 +10,7 @@
 
 #include "common/program_folder.h"
 #include "common/qt/chinese_translations.h"
+#include "common/qt/single_instance.h"
 #include "common/qt/font_substitutions.h"
 #include "common/qt/qt_message_poster.h"
 #include "common/qt/qt_prompter.h"
@@ -89,6 +90,14 @@ int RunApplication(int argc, char** argv) {
   InstallFontSubstitutions();
   InstallChineseTranslations(application);
 
+  // One copy per program folder: a second start brings the running one forward and ends. A
+  // start that only checks itself (--exit-after-start) runs beside it.
+  TForm1* mainWindowForRaise = nullptr;
+  SingleInstance instance(folder.Root(), [&mainWindowForRaise] {
+    if (mainWindowForRaise) mainWindowForRaise->BringForward();
+  });
+  if (!start.exitAfterStart && !instance.Claim()) return 0;
+
   TForm_show splash;
   splash.show();
   splash.repaint();
@@ -116,6 +125,7 @@ int RunApplication(int argc, char** argv) {
   ApplicationWindows windows(services);
   if (Status created = windows.CreateAll(); !created) return 1;
   TForm1& mainWindow = *windows.MainWindow();
+  mainWindowForRaise = &mainWindow;
   prompter.SetFallbackParent(&mainWindow);
   splash.close();
 

@@ -501,6 +501,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // icon goes.
   if (m_tray) m_tray->Remove();
   m_inTray = false;
+  m_closing = true;
   QMainWindow::closeEvent(event);
   event->accept();
   emit closed();
@@ -512,7 +513,40 @@ void TForm1::changeEvent(QEvent* event) {
   if (MinimiseKindFor(m_services.options.general) == MinimiseKind::ToTray) EnterTray();
 }
 
+void TForm1::SetTrainerWindow(TForm_chinese* trainer) {
+  m_trainerWindow = trainer;
+  if (trainer) trainer->SetLeftScreenHandler([this] { ComeBackWithoutTray(); });
+}
+
+void TForm1::BringForward() {
+  if (m_inTray) {
+    Restore();
+    return;
+  }
+  show();
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  raise();
+  activateWindow();
+}
+
+void TForm1::ComeBackWithoutTray() {
+  if (TrayIcon::SystemTrayAvailable() || m_inTray || m_closing) return;
+  if (isVisible() && !isMinimized()) return;
+  BringForward();
+}
+
 void TForm1::EnterTray() {
+  if (!TrayIcon::SystemTrayAvailable()) {
+    // No notification area: the window stays minimised with its taskbar button, and the
+    // trainer comes up on top as it would beside the tray icon.
+    if (m_trainerWindow) {
+      if (!(m_trainerWindow->windowFlags() & Qt::WindowStaysOnTopHint))
+        m_trainerWindow->setWindowFlag(Qt::WindowStaysOnTopHint);
+      m_trainerWindow->show();
+      m_trainerWindow->raise();
+    }
+    return;
+  }
   m_inTray = true;
   // The program has no icon of its own; the style's computer stands in for it.
   QIcon icon = QApplication::windowIcon();

@@ -97,12 +97,17 @@ class TForm1 final : public QMainWindow {
   // The exit dialog of the close query; without one the window closes when asked.
   void SetExitDialog(TForm_exit* dialog) { m_exitDialog = dialog; }
   // The trainer that a minimise into the tray shows and a restore closes.
-  void SetTrainerWindow(TForm_chinese* trainer) { m_trainerWindow = trainer; }
+  // Without a notification area the trainer is the last way back: when it leaves the screen
+  // while this window is minimised or hidden, this window comes back.
+  void SetTrainerWindow(TForm_chinese* trainer);
 
   // Back from the tray (or from a minimise): the trainer closed, the window restored and in
   // front, "显示窗口" hidden, the tray icon removed.
   void Restore();
   bool IsInTray() const { return m_inTray; }
+  // Another start of the program asked for this one: back from the tray or a minimise, in
+  // front.
+  void BringForward();
   // Made when first needed.
   TrayIcon& Tray();
 
@@ -161,6 +166,7 @@ class TForm1 final : public QMainWindow {
   void HandlePrivateMessage(const PrivateMessage& message);
   void HandleTrayNotify(intptr_t mouseMessage);
   void EnterTray();
+  void ComeBackWithoutTray();
   void OpenHelp();
   void ShowAbout();
   void Copy();
@@ -200,6 +206,7 @@ class TForm1 final : public QMainWindow {
   std::unique_ptr<TrayIcon> m_tray;
   bool m_inTray = false;
   bool m_closeQueryOpen = false;
+  bool m_closing = false;  // the close query let the window close
 
   bool m_firstShowStarted = false;
   bool m_firstShowDone = false;

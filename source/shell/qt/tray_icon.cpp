@@ -1,6 +1,21 @@
 #include "shell/qt/tray_icon.h"
 
 namespace duvelin {
+namespace {
+
+std::optional<bool>& AvailabilityOverride() {
+  static std::optional<bool> available;
+  return available;
+}
+
+}  // namespace
+
+bool TrayIcon::SystemTrayAvailable() {
+  if (AvailabilityOverride()) return *AvailabilityOverride();
+  return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TrayIcon::OverrideAvailability(std::optional<bool> available) { AvailabilityOverride() = available; }
 
 TrayIcon::TrayIcon(MessagePoster& poster, QObject* parent)
     : QObject(parent), m_poster(poster), m_icon(new QSystemTrayIcon(this)) {

@@ -8,6 +8,7 @@
 #include <QSystemTrayIcon>
 
 #include <cstdint>
+#include <optional>
 
 #include "common/private_messages.h"
 
@@ -21,6 +22,11 @@ class TrayIcon final : public QObject {
   void Remove();
   bool IsAdded() const { return m_added; }
   QSystemTrayIcon& Icon() { return *m_icon; }
+
+  // Whether the desktop has a notification area (QSystemTrayIcon's answer, unless a test has
+  // fixed it). Without one the program never hides its last way back.
+  static bool SystemTrayAvailable();
+  static void OverrideAvailability(std::optional<bool> available);
 
   // The mouse message of an activation: a click 513, a double click 515, the context request
   // 516; 0 for the others, which post nothing.

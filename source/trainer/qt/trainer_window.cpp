@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QHideEvent>
 #include <QMenu>
 #include <QPushButton>
 
@@ -164,6 +165,15 @@ void TForm_chinese::showEvent(QShowEvent* event) {
 void TForm_chinese::closeEvent(QCloseEvent* event) {
   if (m_trainer) m_trainer->Close();
   QWidget::closeEvent(event);
+}
+
+void TForm_chinese::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // Posted: the owner acts once the hiding (or closing) is over.
+  if (m_leftScreen && !event->spontaneous())
+    QMetaObject::invokeMethod(this, [this] {
+      if (!isVisible() && m_leftScreen) m_leftScreen();
+    }, Qt::QueuedConnection);
 }
 
 }  // namespace duvelin

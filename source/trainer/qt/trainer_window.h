@@ -37,6 +37,9 @@ class TForm_chinese final : public QWidget, private TrainerDisplay {
   void SetSettingsWindow(QWidget* window) { m_settingsWindow = window; }
   // Run first on every end of speech: the reader's end of reading.
   void SetEndOfReadingHandler(std::function<void()> handler);
+  // Run whenever the window leaves the screen ("隐藏窗口", "关闭本窗口", the close box), so that
+  // its owner can come back when it was the last way back.
+  void SetLeftScreenHandler(std::function<void()> handler) { m_leftScreen = std::move(handler); }
 
   // The Chinese voice for the reader and the game; nothing without one.
   void SpeakChinese(const std::string& gbkText);
@@ -53,6 +56,7 @@ class TForm_chinese final : public QWidget, private TrainerDisplay {
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void ShowWord(const std::string& english, const std::string& chinese) override;
@@ -64,6 +68,7 @@ class TForm_chinese final : public QWidget, private TrainerDisplay {
   OwnedVoice m_chineseVoice;
   std::unique_ptr<DesktopTrainer> m_trainer;
   std::function<void()> m_endOfReading;
+  std::function<void()> m_leftScreen;
   QWidget* m_settingsWindow = nullptr;
 
   QLabel* m_english = nullptr;

@@ -6,10 +6,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include "common/qt/chinese_translations.h"
+#include "common/qt/single_instance.h"
 #include "common/qt/qt_message_poster.h"
 #include "common/qt/qt_prompter.h"
 #include "common/qt/qt_scheduler.h"
@@ -125,6 +129,28 @@ class QtAdaptersTest : public QObject {
     prompter.ShowMessage("是否覆盖？", "提示", Prompter::Buttons::YesNo, Prompter::Icon::Question);
     QVERIFY2(texts.join(' ').contains(QStringLiteral("是")), qPrintable(texts.join(' ')));
     QVERIFY2(texts.join(' ').contains(QStringLiteral("否")), qPrintable(texts.join(' ')));
+  }
+
+  // One copy per program folder: a later claim asks the first copy to come forward; another
+  // folder has its own; a server file left by a dead copy is taken over.
+  void singleInstancePerProgramFolder() {
+    QTemporaryDir one, two;
+    int raised = 0;
+    SingleInstance first(one.path().toStdString(), [&raised] { ++raised; });
+    QVERIFY(first.Claim());
+    SingleInstance again(one.path().toStdString(), [] {});
+    QVERIFY(!again.Claim());
+    QTRY_COMPARE(raised, 1);
+    SingleInstance other(two.path().toStdString(), [] {});
+    QVERIFY(other.Claim());
+
+    QTemporaryDir three;
+    const QString name = SingleInstance::ServerName(three.path().toStdString());
+    QFile stale(QDir::tempPath() + QLatin1Char('/') + name);
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    SingleInstance afterCrash(three.path().toStdString(), [] {});
+    QVERIFY(afterCrash.Claim());
   }
 
   void prompterAsksForALine() {

@@ -69,7 +69,8 @@ class ExitAndTrayTest : public QObject {
   DesktopTrainer& Trainer() { return *program->windows.Trainer()->Trainer(); }
 
   // Every window made; the main window shown and through its first show when `show`.
-  void Start(bool minimiseToTrainer, bool show = true) {
+  void Start(bool minimiseToTrainer, bool show = true, bool trayAvailable = true) {
+    TrayIcon::OverrideAvailability(trayAvailable);
     program = std::make_unique<ProgramWindows>();
     program->folder.CopyBundled("dat/set.txt");
     program->folder.CopyBundled("dat/effect.ini");
@@ -125,6 +126,7 @@ class ExitAndTrayTest : public QObject {
  private slots:
   void cleanup() {
     program.reset();
+    TrayIcon::OverrideAvailability(std::nullopt);
   }
 
   void exitDialogButtonsAndResults() {
@@ -303,6 +305,48 @@ class ExitAndTrayTest : public QObject {
     QVERIFY(!Main().IsInTray());
     QVERIFY(Main().isVisible());
     QCOMPARE(lastClosed.count(), 0);
+  }
+
+  // A desktop without a notification area never loses the program: a minimise keeps the
+  // window's taskbar button, and when the trainer leaves the screen the window comes back.
+  void withoutATrayTheTrainerLeadsBack_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("close box") << QStringLiteral("close");
+    QTest::newRow("关闭本窗口") << QStringLiteral("关闭本窗口");
+    QTest::newRow("隐藏窗口(继续朗读)") << QStringLiteral("隐藏窗口(继续朗读)");
+  }
+  void withoutATrayTheTrainerLeadsBack() {
+    QFETCH(QString, way);
+    Start(true, true, false);
+    Main().showMinimized();
+    QTRY_VERIFY_WITH_TIMEOUT(TrainerWindow().isVisible(), kWaitMs);
+    QTest::qWait(50);
+    QVERIFY(!Main().IsInTray());
+    QVERIFY(Main().isVisible());  // minimised, not hidden
+    QVERIFY(Main().isMinimized());
+    QVERIFY(!Main().Tray().IsAdded());
+    if (way == QStringLiteral("close")) {
+      TrainerWindow().close();
+    } else {
+      for (QAction* action : TrainerWindow().Menu().actions())
+        if (action->text() == way) action->trigger();
+    }
+    QVERIFY(!TrainerWindow().isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!Main().isMinimized(), kWaitMs);
+    QVERIFY(Main().isVisible());
+  }
+
+  // The exit dialog's "隐藏游戏并启动桌面背单词" without a tray: the same way back.
+  void withoutATrayTheExitDialogsHideAnswerKeepsTheWindowReachable() {
+    Start(true, true, false);
+    DialogAnswer answer(Dialog(), ExitResult::HideToTrainer);
+    Main().close();
+    QVERIFY(answer.answered);
+    QTRY_VERIFY_WITH_TIMEOUT(Main().isMinimized(), kWaitMs);
+    QTRY_VERIFY(TrainerWindow().isVisible());
+    QVERIFY(Main().isVisible());
+    TrainerWindow().close();
+    QTRY_VERIFY_WITH_TIMEOUT(!Main().isMinimized(), kWaitMs);
   }
 };
 

@@ -1,10 +1,12 @@
 // The start-up sequence: the windows in their order with the splash's progress, the settings
 // applied to the main window's reading controls, a missing settings file that ends the start,
 // and the real program started from another working directory.
+#include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include "battle/qt/battle_window.h"
+#include "common/qt/single_instance.h"
 #include "reader/qt/authoring_window.h"
 #include "reader/qt/reading_view.h"
 #include "shell/qt/application_windows.h"
@@ -136,6 +138,36 @@ class StartupTest : public QObject {
     QCOMPARE(program.exitCode(), 0);
     QVERIFY2(QRegularExpression(QStringLiteral("^started in \\d+ ms\\n$")).match(output).hasMatch(),
              qPrintable(output + QString::fromUtf8(program.readAllStandardError())));
+  }
+
+  // A second start on the same program folder brings the running copy forward and ends.
+  void aSecondStartLeavesTheFirstCopyRunning() {
+    const QString bin = QFileInfo(QStringLiteral(DUVELIN_PROGRAM_PATH)).absolutePath();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    env.remove(QStringLiteral("DUVELIN_PROGRAM_FOLDER"));
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(DUVELIN_PROGRAM_PATH), {QStringLiteral("--program-folder"), bin});
+    QVERIFY(first.waitForStarted());
+    const QString name = SingleInstance::ServerName(bin.toStdString());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&name] {
+          QLocalSocket probe;
+          probe.connectToServer(name);
+          return probe.waitForConnected(100);
+        }(),
+        60000);
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(DUVELIN_PROGRAM_PATH), {QStringLiteral("--program-folder"), bin});
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished(10000);
   }
 };
 
