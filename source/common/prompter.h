@@ -26,7 +26,9 @@ class Prompter {
 
   // `filter` is a Qt-style name filter such as "阅读包 (*.red)".
   virtual std::optional<std::string> ChooseOpenFile(std::string_view caption, std::string_view filter) = 0;
-  virtual std::optional<std::string> ChooseSaveFile(std::string_view caption, std::string_view filter) = 0;
+  // `proposedName` is the file name the dialog offers (may be empty).
+  virtual std::optional<std::string> ChooseSaveFile(std::string_view caption, std::string_view filter,
+                                                    std::string_view proposedName = {}) = 0;
   virtual std::optional<std::string> ChooseFolder(std::string_view caption) = 0;
 
   // Shorthands for the common boxes.

@@ -425,7 +425,11 @@ Result<std::optional<fs::path>> ExportPackageWithQuestions(const ProgramFolder& 
       prompter.ShowMessage(question, kExportScopeCaption, Prompter::Buttons::YesNoCancel, Prompter::Icon::Question);
   if (scope == Prompter::Answer::Cancel) return cancelled;
   const bool everything = scope == Prompter::Answer::Yes;
-  std::optional<std::string> chosen = prompter.ChooseSaveFile("导出阅读包", kExportPackageFilter);
+  // The dialog offers the selected folder's name (its last part), or the library's for all.
+  std::string proposed = GbkToUtf8(selectedFolderGbk);
+  if (const size_t slash = proposed.find_last_of("\\/"); slash != std::string::npos) proposed.erase(0, slash + 1);
+  if (proposed.empty()) proposed = "text";
+  std::optional<std::string> chosen = prompter.ChooseSaveFile("导出阅读包", kExportPackageFilter, proposed + ".red");
   if (!chosen || chosen->empty()) return cancelled;
   fs::path package(*chosen);
   if (!package.has_extension()) package += ".red";

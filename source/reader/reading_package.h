@@ -91,6 +91,7 @@ inline constexpr std::string_view kImportDoneMessage = "导入完毕！";
 inline constexpr std::string_view kImportDoneCaption = "成功";
 inline constexpr std::string_view kImportFailedMessage = "导入失败。";
 inline constexpr std::string_view kImportFailedCaption = "失败";
+inline constexpr std::string_view kPackageExportedMessage = "阅读包已经导出到：";
 inline constexpr std::string_view kExportScopeQuestion = "选择“是”导出全部内容，选择“否”导出当前选中的文件夹 ";
 inline constexpr std::string_view kExportScopeCaption = "选择";
 // File-dialog filters in Qt's notation.

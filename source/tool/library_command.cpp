@@ -50,7 +50,9 @@ class ConsolePrompter : public Prompter {
   }
   std::optional<std::string> AskLine(std::string_view, std::string_view, std::string_view) override { return {}; }
   std::optional<std::string> ChooseOpenFile(std::string_view, std::string_view) override { return {}; }
-  std::optional<std::string> ChooseSaveFile(std::string_view, std::string_view) override { return {}; }
+  std::optional<std::string> ChooseSaveFile(std::string_view, std::string_view, std::string_view) override {
+    return {};
+  }
   std::optional<std::string> ChooseFolder(std::string_view) override { return {}; }
 };
 

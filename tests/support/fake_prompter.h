@@ -40,8 +40,11 @@ class FakePrompter : public Prompter {
     asked.emplace_back(caption);
     return NextLine();
   }
-  std::optional<std::string> ChooseSaveFile(std::string_view caption, std::string_view) override {
+  std::vector<std::string> proposedNames;        // names the save dialogs offered
+  std::optional<std::string> ChooseSaveFile(std::string_view caption, std::string_view,
+                                            std::string_view proposedName) override {
     asked.emplace_back(caption);
+    proposedNames.emplace_back(proposedName);
     return NextLine();
   }
   std::optional<std::string> ChooseFolder(std::string_view caption) override {

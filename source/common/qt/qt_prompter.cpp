@@ -90,8 +90,10 @@ std::optional<std::string> QtPrompter::ChooseOpenFile(std::string_view caption, 
   return PathOrNothing(QFileDialog::getOpenFileName(Parent(), FromUtf8(caption), QString(), FromUtf8(filter)));
 }
 
-std::optional<std::string> QtPrompter::ChooseSaveFile(std::string_view caption, std::string_view filter) {
-  return PathOrNothing(QFileDialog::getSaveFileName(Parent(), FromUtf8(caption), QString(), FromUtf8(filter)));
+std::optional<std::string> QtPrompter::ChooseSaveFile(std::string_view caption, std::string_view filter,
+                                                       std::string_view proposedName) {
+  return PathOrNothing(
+      QFileDialog::getSaveFileName(Parent(), FromUtf8(caption), FromUtf8(proposedName), FromUtf8(filter)));
 }
 
 std::optional<std::string> QtPrompter::ChooseFolder(std::string_view caption) {

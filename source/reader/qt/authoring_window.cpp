@@ -266,9 +266,11 @@ void TForm_create_read::ExportPackage() {
     return;
   }
   if (!*exported) return;
-  // The new package shown in the file manager: its folder is opened.
-  const std::filesystem::path folder = std::filesystem::absolute(**exported).parent_path();
-  m_services.OpenExternal(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+  // Said where it went, and shown in the file manager: its folder is opened when the desktop
+  // can.
+  const std::filesystem::path package = std::filesystem::absolute(**exported);
+  m_services.prompter.Inform(std::string(kPackageExportedMessage) + package.string(), "成功");
+  m_services.OpenExternalQuietly(QUrl::fromLocalFile(QString::fromStdString(package.parent_path().string())));
 }
 
 void TForm_create_read::OpenDataPage(const char* fragment) {

@@ -114,7 +114,7 @@ int RunApplication(int argc, char** argv) {
   ProgramSpeechDevices speech;
   TGameOptions& options = GameOptions();
 
-  auto openExternal = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  auto openExternal = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   ErrorTrap trap(prompter, options, [&folder, openExternal](std::string_view dataPath) {
     openExternal(QUrl::fromLocalFile(QString::fromStdString(folder.Resolve(dataPath).string())));
   });

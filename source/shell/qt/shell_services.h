@@ -22,6 +22,11 @@
 
 namespace duvelin {
 
+// What the user is told when the desktop cannot open a file or folder, or a web page (UTF-8;
+// the place follows).
+inline constexpr char kNoOpenerForFile[] = "这台电脑上没有能打开它的程序。它在这里：\n";
+inline constexpr char kNoOpenerForPage[] = "这台电脑上没有能打开网页的浏览器。请自己打开这个地址：\n";
+
 struct ShellServices {
   Prompter& prompter;
   QtMessagePoster& poster;
@@ -32,14 +37,19 @@ struct ShellServices {
   VoiceListing& voices;
   // Voices, recordings and the lookup's network.
   SpeechDevices& speech;
-  // Opens a page or file in the desktop's own program (QDesktopServices when empty).
-  std::function<void(const QUrl&)> openExternal;
+  // Opens a page or file in the desktop's own program (QDesktopServices when empty); false
+  // when the desktop has nothing that opens it.
+  std::function<bool(const QUrl&)> openExternal;
   // Shows a progress text (UTF-8) on the splash; may be empty.
   std::function<void(std::string_view)> reportProgress;
   // The class name of each window as it is created; may be null.
   std::vector<std::string>* creationLog = nullptr;
 
-  void OpenExternal(const QUrl& url) const;
+  // Opens it; when the desktop cannot, the user is told where the file or folder is (or which
+  // address to open) instead. False then.
+  bool OpenExternal(const QUrl& url) const;
+  // The same without telling the user anything.
+  bool OpenExternalQuietly(const QUrl& url) const;
   void ReportProgress(std::string_view text) const {
     if (reportProgress) reportProgress(text);
   }

@@ -450,9 +450,16 @@ class AuthoringWindowTest : public QObject {
     const std::string package = folder->Path("out.red").string();
     fixture->prompter.answers = {Prompter::Answer::No};  // the selected folder only
     fixture->prompter.lines = {package};
+    fixture->openerPresent = false;  // the folder cannot be shown: the message alone tells
     Button("导出…")->click();
-    QCOMPARE(fixture->prompter.shown.back().text, std::string("选择“是”导出全部内容，选择“否”导出当前选中的文件夹 新闻"));
-    QCOMPARE(fixture->prompter.shown.back().caption, std::string("选择"));
+    const auto& shown = fixture->prompter.shown;
+    QCOMPARE(shown.size(), size_t{2});
+    QCOMPARE(shown[0].text, std::string("选择“是”导出全部内容，选择“否”导出当前选中的文件夹 新闻"));
+    QCOMPARE(shown[0].caption, std::string("选择"));
+    QCOMPARE(shown[1].text, "阅读包已经导出到：" + package);
+    QCOMPARE(shown[1].caption, std::string("成功"));
+    QCOMPARE(fixture->prompter.proposedNames.back(), std::string("新闻.red"));
+    fixture->openerPresent = true;
     auto listed = ListReadingPackage(package);
     QVERIFY(listed.ok());
     std::set<std::string> paths;

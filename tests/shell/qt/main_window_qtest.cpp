@@ -186,6 +186,15 @@ class MainWindowTest : public QObject {
     QCOMPARE(fixture->opened.size(), size_t{1});
     QVERIFY(fixture->opened[0].toLocalFile().endsWith(QStringLiteral("/dat/help.htm")));
     QVERIFY(fixture->opened[0].toLocalFile().startsWith(QString::fromStdString(folder->Folder().Root().string())));
+
+    // A desktop without a program for it: F1 says where the help page is.
+    fixture->openerPresent = false;
+    const size_t boxes = fixture->prompter.shown.size();
+    QTest::keyClick(&window->Reader(), Qt::Key_F1);
+    QCOMPARE(fixture->prompter.shown.size(), boxes + 1);
+    QCOMPARE(fixture->prompter.shown.back().caption, std::string("提示"));
+    QCOMPARE(fixture->prompter.shown.back().text,
+             std::string(kNoOpenerForFile) + folder->Path("dat/help.htm").string());
   }
 
   void ctrlCCopiesTheReadersSelection() {

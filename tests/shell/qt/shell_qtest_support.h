@@ -84,7 +84,10 @@ class FakeVoices final : public VoiceListing {
 struct ServiceFixture {
   explicit ServiceFixture(const ProgramFolder& folder)
       : services{prompter, poster, scheduler, random, options, folder, voices, speech,
-                 [this](const QUrl& url) { opened.push_back(url); },
+                 [this](const QUrl& url) {
+                   opened.push_back(url);
+                   return openerPresent;
+                 },
                  [this](std::string_view text) { progress.emplace_back(text); }, &created} {}
 
   FakePrompter prompter;
@@ -95,6 +98,7 @@ struct ServiceFixture {
   FakeVoices voices;
   FakeSpeechDevices speech{[this](MainThreadTask task) { scheduler.Post(std::move(task)); }};
   std::vector<QUrl> opened;
+  bool openerPresent = true;  // false: the desktop has no program that opens anything
   std::vector<std::string> progress;
   std::vector<std::string> created;
   ShellServices services;
