@@ -153,6 +153,10 @@ std::string Tcnen_reader::ShownText() const {
 }
 
 std::string Tcnen_reader::ShownText(Language language) const {
+  // Nothing switched: the text of that language as it was loaded.
+  if (m_switched.empty() && (m_mode != DisplayMode::Chinese || language == Language::Chinese) &&
+      (m_mode != DisplayMode::English || language == Language::English))
+    return language == Language::English ? m_enText : m_cnText;
   std::string text;
   ForEachShownLine([&](const ViewLine& line, std::int32_t) {
     if (line.language == language) text += *line.text + "\r\n";

@@ -109,16 +109,13 @@ std::optional<FontSpec> ParseFontText(std::string_view text) {
 
   comma = text.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
-  auto charset = ParseNumber(text.substr(0, comma));
-  if (!charset) return std::nullopt;
-  font.charset = static_cast<uint8_t>(*charset);  // a byte, as the platform keeps it
+  // A number that does not parse counts as 0; only a text without its parts cannot be read.
+  font.charset = static_cast<uint8_t>(ParseNumber(text.substr(0, comma)).value_or(0));  // a byte
   text.remove_prefix(comma + 1);
 
   comma = text.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
-  auto size = ParseNumber(text.substr(0, comma));
-  if (!size) return std::nullopt;
-  font.size = *size;
+  font.size = ParseNumber(text.substr(0, comma)).value_or(0);
   text.remove_prefix(comma + 1);
 
   // "{" styles "}," then "{" colour "}": the styles end at the "}" just before the next ",".
@@ -130,9 +127,7 @@ std::optional<FontSpec> ParseFontText(std::string_view text) {
   size_t close = text.rfind('}');
   if (open == std::string_view::npos || open <= comma || close == std::string_view::npos || close < open)
     return std::nullopt;
-  auto colour = ParseColour(text.substr(open + 1, close - open - 1));
-  if (!colour) return std::nullopt;
-  font.colour = *colour;
+  font.colour = ParseColour(text.substr(open + 1, close - open - 1)).value_or(kColourBlack);
 
   font.bold = styles.find("|Bold") != std::string::npos;
   font.italic = styles.find("|Italic") != std::string::npos;

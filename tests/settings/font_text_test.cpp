@@ -33,6 +33,12 @@ TEST(FontText, ReadsNameCharsetSizeStylesAndColour) {
       // The colour is between the last "{" and the last "}".
       {"A,0,10,{},{x}{clBlue}", Font("A", 0, 10, false, false, false, false, 0xFF0000)},
       {",0,10,{},{clBlack}", Font("", 0, 10, false, false, false, false, 0)},
+      // A number that does not parse counts as 0.
+      {"Arial,x,12,{},{clRed}", Font("Arial", 0, 12, false, false, false, false, 0x0000FF)},
+      {"Arial,134,big,{Bold},{clRed}", Font("Arial", 134, 0, true, false, false, false, 0x0000FF)},
+      {"Arial,,12,{},{clRed}", Font("Arial", 0, 12, false, false, false, false, 0x0000FF)},
+      {"Arial,134,12,{},{clNoSuchColour}", Font("Arial", 134, 12, false, false, false, false, 0)},
+      {"Arial,134,12,{},{}", Font("Arial", 134, 12, false, false, false, false, 0)},
   };
   for (const auto& c : cases) {
     auto font = ParseFontText(c.text);
@@ -48,16 +54,11 @@ TEST(FontText, TextThatCannotBeReadGivesNothing) {
       "Arial,134",
       "Arial,134,12",
       "Arial,134,12,",
-      "Arial,x,12,{},{clRed}",
-      "Arial,134,big,{},{clRed}",
-      "Arial,,12,{},{clRed}",
       "Arial,134,12,{}",
       "Arial,134,12,{},clRed",
       "Arial,134,12,Bold,{clRed}",
       "Arial,134,12,{Bold,{clRed}",
-      "Arial,134,12,{},{clNoSuchColour}",
       "Arial,134,12,{},{clRed",
-      "Arial,134,12,{},{}",
       "Arial,134,12,{},}{",
       ",,,",
       "{,},{,}",

@@ -100,6 +100,21 @@ class EspeakEngineTest : public ::testing::Test {
   std::vector<SpeechEngine::StreamNumber> ends;
 };
 
+// A failure of the worker's synthesis reaches the error handler on the main thread, and the
+// text still reports its end.
+TEST_F(EspeakEngineTest, ASynthesisFailureReachesTheErrorHandlerAndTheTextEnds) {
+  std::vector<std::string> errors;
+  engine.SetErrorHandler([&](const std::string& message) { errors.push_back(message); });
+  EspeakSpeechEngine::SetSynthesisFaultForTesting("语音引擎 espeak-ng 无法朗读");
+  const auto stream = engine.Speak("This fails.");
+  const bool ended = RunUntilEnds(1);
+  EspeakSpeechEngine::SetSynthesisFaultForTesting(std::nullopt);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ends, (std::vector{stream}));
+  EXPECT_EQ(errors, (std::vector<std::string>{"语音引擎 espeak-ng 无法朗读"}));
+  EXPECT_TRUE(output.playbacks.empty());
+}
+
 TEST_F(EspeakEngineTest, EnglishAndMandarinTextsEachProduceAudioAndOneEndInOrder) {
   FakeAudioOutput immediate(queue.Poster(), FakeAudioOutput::Ending::AtOnce);
   EspeakSpeechEngine speaker(immediate, queue.Poster());

@@ -203,8 +203,33 @@ int EspeakSpeechEngine::SampleRate() {
   return InitialisedSampleRate();
 }
 
+namespace {
+
+std::mutex& FaultMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::optional<std::string>& FaultSlot() {  // guarded by FaultMutex()
+  static std::optional<std::string> fault;
+  return fault;
+}
+
+std::optional<std::string> SynthesisFault() {
+  std::lock_guard lock(FaultMutex());
+  return FaultSlot();
+}
+
+}  // namespace
+
+void EspeakSpeechEngine::SetSynthesisFaultForTesting(std::optional<std::string> message) {
+  std::lock_guard lock(FaultMutex());
+  FaultSlot() = std::move(message);
+}
+
 Status EspeakSpeechEngine::SynthesisePieces(std::string_view text, const SpeechSettings& settings,
                                             const PieceSink& piece, const std::function<bool()>& cancelled) {
+  if (auto fault = SynthesisFault(); fault) return Error{*fault};
   const auto& voices = InstalledVoices();
   if (voices.empty()) return Error{"语音引擎 espeak-ng 无法启动（没有语音数据）"};
   if (settings.voice >= voices.size()) return Error{"没有第 " + std::to_string(settings.voice) + " 个语音"};
@@ -271,6 +296,7 @@ struct EspeakSpeechEngine::Core {
   // Main thread.
   SpeechSettings settings;
   EndOfStream endOfStream;
+  ErrorHandler errorHandler;  // main thread
   std::deque<Text> queue;
   std::optional<Current> current;
   StreamNumber lastStream = 0;
@@ -303,7 +329,7 @@ struct EspeakSpeechEngine::Core {
       }
       const StreamNumber stream = text.stream;
       auto cancelled = [this, stream] { return cancelledUpTo.load() >= stream; };
-      SynthesisePieces(
+      const Status synthesised = SynthesisePieces(
           text.text, text.settings,
           [&](std::vector<int16_t> samples) {
             PostToMain([stream, wav = MakeWavFile(sampleRate, samples)](Core& core) mutable {
@@ -312,6 +338,11 @@ struct EspeakSpeechEngine::Core {
             return !cancelled();
           },
           cancelled);
+      if (!synthesised) {
+        PostToMain([message = synthesised.message()](Core& core) {
+          if (core.errorHandler) core.errorHandler(message);
+        });
+      }
       PostToMain([stream](Core& core) { core.OnSynthesisEnd(stream); });
     }
   }
@@ -432,5 +463,7 @@ void EspeakSpeechEngine::Skip() { m_core->CutCurrent(); }
 bool EspeakSpeechEngine::IsSpeaking() const { return m_core->current.has_value() || !m_core->queue.empty(); }
 
 void EspeakSpeechEngine::SetEndOfStreamHandler(EndOfStream handler) { m_core->endOfStream = std::move(handler); }
+
+void EspeakSpeechEngine::SetErrorHandler(ErrorHandler handler) { m_core->errorHandler = std::move(handler); }
 
 }  // namespace duvelin

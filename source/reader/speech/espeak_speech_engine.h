@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,12 +73,16 @@ class EspeakSpeechEngine final : public SpeechEngine {
   using PieceSink = std::function<bool(std::vector<int16_t> samples)>;
   static Status SynthesisePieces(std::string_view text, const SpeechSettings& settings, const PieceSink& piece,
                                  const std::function<bool()>& cancelled = {});
+  // Makes every synthesis fail with `message` (nothing: synthesis as usual), so that tests can
+  // follow a failure through the engine.
+  static void SetSynthesisFaultForTesting(std::optional<std::string> message);
   // All of `text` at once (what duvelin-tool say writes).
   static Result<SynthesisedSpeech> Synthesise(std::string_view text, const SpeechSettings& settings);
   // espeak-ng's sample rate (22050 Hz); 0 when it cannot start.
   static int SampleRate();
 
   const std::vector<VoiceToken>& Voices() const override;
+  void SetErrorHandler(ErrorHandler handler) override;
   Status SetVoice(size_t index) override;
   std::optional<size_t> Voice() const override;
   int Rate() const override;

@@ -62,6 +62,12 @@ class SpeechEngine {
   virtual bool IsSpeaking() const = 0;
 
   virtual void SetEndOfStreamHandler(EndOfStream handler) = 0;
+
+  // Runs on the main thread with the message (UTF-8) of every failure of the engine's own work
+  // (a text that could not be synthesised); the text still reports its end. Engines that cannot
+  // fail that way ignore it.
+  using ErrorHandler = std::function<void(const std::string& message)>;
+  virtual void SetErrorHandler(ErrorHandler /*handler*/) {}
 };
 
 // The first voice whose "Language" attribute is exactly `language`.

@@ -1,5 +1,7 @@
 #include "shell/qt/program_speech_devices.h"
 
+#include <stdexcept>
+
 #include <cstdlib>
 
 #include "common/qt/qt_http_client.h"
@@ -28,6 +30,10 @@ OwnedVoice ProgramSpeechDevices::MakeVoice() {
   OwnedVoice voice;
   voice.output = std::make_unique<MpvAudioOutput>(Post(), m_audio);
   voice.engine = std::make_unique<EspeakSpeechEngine>(*voice.output, Post());
+  // A failure of the engine's worker reaches the error trap from the message loop.
+  voice.engine->SetErrorHandler([post = Post()](const std::string& message) {
+    post([message] { throw std::runtime_error(message); });
+  });
   return voice;
 }
 

@@ -128,6 +128,17 @@ class GameLinksTest : public QObject {
     QVERIFY(html.has_value());
     QCOMPARE(html->toString(), QStringLiteral("<b>new</b>"));
   }
+
+  // A call on the document that fails in the page is an error for the trap, not a quiet 0;
+  // a call without a document is skipped as before.
+  void aFailedDocumentCallRaisesAnError() {
+    WebBrowser& band = window->BrowserBand();
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, band.ExecScript("throw new Error('x');", "JavaScript"));
+    QCOMPARE(band.ExecScript("var duvelinFine = 1;", "JavaScript"), true);
+    GameSession& game = window->Game();
+    game.State().StartNewGame();
+    QCOMPARE(game.Script().EvalCall("game_enabled_scene(0)").Number(), 1);
+  }
 };
 
 }  // namespace

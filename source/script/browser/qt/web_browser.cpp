@@ -1,5 +1,7 @@
 #include "script/browser/qt/web_browser.h"
 
+#include <stdexcept>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
@@ -108,7 +110,11 @@ std::optional<QVariant> WebBrowser::RunWithTexts(const QString& body, std::initi
   QJsonArray texts;
   for (std::string_view text : gbkTexts) texts.append(FromGbk(text));
   const QString arguments = QString::fromUtf8(QJsonDocument(texts).toJson(QJsonDocument::Compact));
-  return RunScript(QStringLiteral("(function(a, b, c){%1})(...%2)").arg(body, arguments));
+  std::optional<QVariant> answer = RunScript(QStringLiteral("(function(a, b, c){%1})(...%2)").arg(body, arguments));
+  // A call on the document that fails is an error for the trap; the operation stops here.
+  if (!answer) throw std::runtime_error(kDocumentTimeoutMessage);
+  if (!answer->isValid()) throw std::runtime_error(kDocumentFailureMessage);
+  return answer;
 }
 
 bool WebBrowser::HasDocument() {

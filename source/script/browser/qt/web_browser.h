@@ -30,6 +30,8 @@ class WebBrowser final : public QWebEngineView, public Browser {
 
  public:
   static constexpr int kPageWaitMs = 15000;
+  static constexpr char kDocumentFailureMessage[] = "浏览器中的页面操作失败。";
+  static constexpr char kDocumentTimeoutMessage[] = "浏览器没有回应页面操作。";
 
   explicit WebBrowser(QWidget* parent = nullptr);
   ~WebBrowser() override;
@@ -75,7 +77,8 @@ class WebBrowser final : public QWebEngineView, public Browser {
  private:
   bool IsInside(QObject* object) const;
   // Runs `body` as a function of the GBK texts passed (as JavaScript strings a, b, c) once
-  // the page has loaded; nothing without a document or an answer.
+  // the page has loaded; nothing without a document. A call that fails in the page or gets no
+  // answer throws std::runtime_error (kDocumentFailureMessage, kDocumentTimeoutMessage).
   std::optional<QVariant> RunWithTexts(const QString& body, std::initializer_list<std::string_view> gbkTexts);
   void PopUpMenu(const QPoint& globalPosition);
   void OpenNewWindow(const QUrl& url);
