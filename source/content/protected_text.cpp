@@ -111,6 +111,15 @@ Result<std::string> UnpackMember(const fs::path& file, std::string_view password
   }
   if (index < 0) return Error{"the archive holds no member named " + utf8Name};
 
+  // Only the traditional encryption (or none) is read; a member flagged with another method,
+  // such as strong encryption, is refused from its entry before libzip tries to open it.
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0)
+    return Error{"cannot unpack " + utf8Name + ": " + zip_strerror(archive.get())};
+  if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE &&
+      stat.encryption_method != ZIP_EM_TRAD_PKWARE)
+    return Error{"cannot unpack " + utf8Name + ": unsupported encryption"};
   const std::string passwordText(password);
   FilePointer member(zip_fopen_index_encrypted(archive.get(), static_cast<zip_uint64_t>(index), 0, passwordText.c_str()));
   if (!member) {

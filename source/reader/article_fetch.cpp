@@ -21,12 +21,20 @@ constexpr std::string_view kEnglishEnd = "<br><br><";
 constexpr std::string_view kErrorCaption = "错误";
 constexpr uint32_t kReadDelayMs = 300;
 
+// Every pass below builds its output in one walk over the input, so that a hostile page (a
+// megabyte of "<a>") costs linear time.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty() || text.find(from) == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size());
   size_t at = 0;
-  while ((at = text.find(from, at)) != std::string::npos) {
-    text.replace(at, from.size(), to);
-    at += to.size();
+  for (size_t found = text.find(from); found != std::string::npos; found = text.find(from, at)) {
+    out.append(text, at, found - at);
+    out.append(to);
+    at = found + from.size();
   }
+  out.append(text, at, std::string::npos);
+  text = std::move(out);
 }
 
 void BreaksToLineEnds(std::string& text) {
@@ -34,51 +42,57 @@ void BreaksToLineEnds(std::string& text) {
   ReplaceAll(text, "<br>", "\r\n");
 }
 
-// Both passes walk the indices from the first to the last but one. After a deletion the walk
-// goes on at the deleted tag's start, which now holds the text that followed the tag: going on
-// at the index of the tag's end instead would step over the text between the two and keep the
-// next tag (A<b>c</b>d would become Ac</b>d).
+// Both passes walk the characters from the first to the last but one (the last is kept as it
+// is). A tag that is removed takes everything from its "<" to its ">" with it, and the walk goes
+// on with the character after the ">": what the text would hold at the tag's start once the tag
+// was deleted (A<b>c</b>d becomes Acd, not Ac</b>d).
 void RemoveFollowingBlocks(std::string& text) {
+  if (text.size() < 2) return;
+  std::string out;
+  out.reserve(text.size());
   int depth = 1;
-  size_t tagStart = std::string::npos;
-  size_t i = 0;
-  while (i + 1 < text.size()) {
+  size_t tagStart = std::string::npos;  // in `out`
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
     const char c = text[i], next = text[i + 1];
     if (c == '<' && next == '/') {
       --depth;
     } else if (c == '<' && (next == 'd' || next == 's')) {
-      if (depth == 0) tagStart = i;
+      if (depth == 0) tagStart = out.size();
       ++depth;
     } else if (c == '>' && depth == 0 && tagStart != std::string::npos) {
-      text.erase(tagStart, i - tagStart + 1);
-      i = tagStart;
+      out.resize(tagStart);
       tagStart = std::string::npos;
       continue;
     }
-    ++i;
+    out += c;
   }
+  out += text.back();
+  text = std::move(out);
 }
 
 void RemoveTags(std::string& text) {
+  if (text.size() < 2) return;
+  std::string out;
+  out.reserve(text.size());
   int depth = 0;
-  size_t tagStart = std::string::npos;
-  size_t i = 0;
-  while (i + 1 < text.size()) {
+  size_t tagStart = std::string::npos;  // in `out`
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
     const char c = text[i];
     if (c == '>') {
       --depth;
       if (depth == 0 && tagStart != std::string::npos) {
-        text.erase(tagStart, i - tagStart + 1);
-        i = tagStart;
+        out.resize(tagStart);
         tagStart = std::string::npos;
         continue;
       }
     } else if (c == '<') {
-      if (depth == 0) tagStart = i;
+      if (depth == 0) tagStart = out.size();
       ++depth;
     }
-    ++i;
+    out += c;
   }
+  out += text.back();
+  text = std::move(out);
 }
 
 bool DeclaresUtf8(std::string_view bytes) {

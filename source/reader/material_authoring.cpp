@@ -10,12 +10,21 @@ namespace {
 
 // The byte length of the GBK (GB18030) character at `i`, so that trail bytes such as 0x5C
 // ("\") and 0x7C ("|") are never taken for characters of their own.
+// The bytes of the character at i: two for a GBK lead byte with a trail byte (0x40–0x7E,
+// 0x80–0xFE), four for a GB18030 four-byte sequence, one for anything else — a lead byte that
+// is not followed by a valid trail stands alone, so that "/", ":" or "?" after it are never
+// taken for part of a character.
 size_t CharacterLength(std::string_view text, size_t i) {
-  unsigned char lead = static_cast<unsigned char>(text[i]);
-  if (lead < 0x81 || lead > 0xFE || i + 1 >= text.size()) return 1;
-  unsigned char second = static_cast<unsigned char>(text[i + 1]);
-  if (second >= 0x30 && second <= 0x39) return i + 3 < text.size() ? 4 : 1;
-  return 2;
+  auto at = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+  const unsigned lead = at(i);
+  if (lead < 0x81 || lead > 0xFE) return 1;
+  const unsigned second = at(i + 1);
+  if ((second >= 0x40 && second <= 0x7E) || (second >= 0x80 && second <= 0xFE)) return 2;
+  if (second >= 0x30 && second <= 0x39 && i + 3 < text.size()) {
+    const unsigned third = at(i + 2), fourth = at(i + 3);
+    if (third >= 0x81 && third <= 0xFE && fourth >= 0x30 && fourth <= 0x39) return 4;
+  }
+  return 1;
 }
 
 bool IsForbiddenSingleByte(unsigned char c) {

@@ -1,5 +1,6 @@
 #include "reader/reading_package.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -101,6 +102,12 @@ PackageEntry Classify(zip_t* archive, zip_uint64_t index) {
     entry.refusal = "absolute path";
     return entry;
   }
+  // A control character cannot stand in a name on every system, and an entry so named would
+  // make every later export of the library fail.
+  if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+    entry.refusal = "control character in the name";
+    return entry;
+  }
   std::string path;
   size_t start = 0;
   while (start <= name.size()) {
@@ -159,6 +166,9 @@ Result<std::string> ReadEntry(zip_t* archive, zip_uint64_t index, std::string_vi
   zip_stat_init(&stat);
   if (zip_stat_index(archive, index, 0, &stat) != 0)
     return Error{std::string(name) + ": " + zip_strerror(archive)};
+  // Packages are not encrypted; an encrypted member is refused before libzip tries to open it.
+  if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
+    return Error{std::string(name) + ": encrypted"};
   zip_file_t* file = zip_fopen_index(archive, index, 0);
   if (!file) return Error{std::string(name) + ": " + zip_strerror(archive)};
   std::string bytes;

@@ -148,10 +148,16 @@ std::int32_t ViewPositionMap::GbkLength(std::int32_t line) const {
   return static_cast<std::int32_t>(m_lines[line].gbk.size());
 }
 
+// Places far past the text (a pointer or a caret near INT32_MAX) are held at the largest
+// position instead of overflowing.
+static std::int32_t HeldToInt32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 std::int32_t ViewPositionMap::LineStart(std::int32_t line) const {
   if (line <= 0) return 0;
   if (line <= LineCount()) return m_lineStarts[line];
-  return m_lineStarts.back() + (line - LineCount()) * 2;
+  return HeldToInt32(std::int64_t{m_lineStarts.back()} + (std::int64_t{line} - LineCount()) * 2);
 }
 
 std::int32_t ViewPositionMap::TextLength() const { return m_lineStarts.back(); }
@@ -161,7 +167,7 @@ std::int32_t ViewPositionMap::ByteColumn(std::int32_t line, std::int32_t column)
   if (line < 0 || line >= LineCount()) return column;
   const MappedLine& mapped = m_lines[line];
   const std::int32_t units = mapped.unitStarts.back();
-  if (column >= units) return mapped.byteStarts.back() + (column - units);
+  if (column >= units) return HeldToInt32(std::int64_t{mapped.byteStarts.back()} + column - units);
   // The last character starting at or before the column.
   auto it = std::upper_bound(mapped.unitStarts.begin(), mapped.unitStarts.end(), column);
   size_t k = static_cast<size_t>(it - mapped.unitStarts.begin()) - 1;
@@ -169,7 +175,7 @@ std::int32_t ViewPositionMap::ByteColumn(std::int32_t line, std::int32_t column)
 }
 
 std::int32_t ViewPositionMap::PositionAt(std::int32_t line, std::int32_t column) const {
-  return LineStart(std::max(line, 0)) + ByteColumn(line, column);
+  return HeldToInt32(std::int64_t{LineStart(std::max(line, 0))} + ByteColumn(line, column));
 }
 
 ViewPoint ViewPositionMap::PointAt(std::int32_t position, Rounding rounding) const {
@@ -192,7 +198,7 @@ ViewPoint ViewPositionMap::PointAt(std::int32_t position, Rounding rounding) con
 
 ViewSelection ViewPositionMap::SelectionFor(TextSpan span) const {
   ViewPoint start = PointAt(span.start, Rounding::Down);
-  ViewPoint end = PointAt(span.start + std::max(span.length, 0), Rounding::Up);
+  ViewPoint end = PointAt(HeldToInt32(std::int64_t{span.start} + std::max(span.length, 0)), Rounding::Up);
   return {start, end};
 }
 

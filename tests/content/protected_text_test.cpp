@@ -118,6 +118,24 @@ TEST(ProtectedTextTest, OursAreReadByUnzip) {
   }
 }
 
+// A member flagged with strong encryption (general-purpose flags 0x0041) is refused from its
+// entry; libzip is never asked to open it.
+TEST(ProtectedTextTest, StrongEncryptionIsRefused) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "task.upp";
+  ASSERT_TRUE(PackMember(file, DerivedPassword(), "line\r\n"));
+  std::string bytes = *ReadWholeFile(file);
+  for (size_t at = bytes.find("PK\x03\x04"); at != std::string::npos; at = bytes.find("PK\x03\x04", at + 4))
+    bytes[at + 6] = 0x41, bytes[at + 7] = 0;
+  for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4))
+    bytes[at + 8] = 0x41, bytes[at + 9] = 0;
+  ASSERT_TRUE(WriteFileAtomically(file, bytes));
+  const auto text = UnpackMember(file, DerivedPassword());
+  ASSERT_FALSE(text.ok());
+  EXPECT_NE(text.message().find("unsupported encryption"), std::string::npos) << text.message();
+  EXPECT_TRUE(ReadProtectedText(file, PasswordKind::Derived).empty());
+}
+
 TEST(ProtectedTextTest, UnreadableArchivesGiveAnEmptyText) {
   TempFolder folder;
   const fs::path wrongPassword = folder.path() / "a" / "task.upp";

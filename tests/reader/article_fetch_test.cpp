@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <iterator>
+#include <random>
 #include <filesystem>
 
 #include "common/gbk_text.h"
@@ -268,6 +270,100 @@ TEST_F(ArticleFetcherTest, ASecondClickWhileFetchingIsIgnoredAndLateAnswersAfter
   http.Answer();  // the closed fetcher's download: nothing happens
   scheduler.Advance(300);
   EXPECT_EQ(sink.inserted, 1);
+}
+
+}  // namespace
+}  // namespace duvelin
+
+namespace duvelin {
+namespace {
+
+// The cutter as it was first written, erasing inside the string (quadratic on hostile pages):
+// the one-pass cutter must give the same text for every page.
+namespace reference {
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  size_t at = 0;
+  while ((at = text.find(from, at)) != std::string::npos) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+}
+
+void RemoveFollowingBlocks(std::string& text) {
+  int depth = 1;
+  size_t tagStart = std::string::npos;
+  size_t i = 0;
+  while (i + 1 < text.size()) {
+    const char c = text[i], next = text[i + 1];
+    if (c == '<' && next == '/') {
+      --depth;
+    } else if (c == '<' && (next == 'd' || next == 's')) {
+      if (depth == 0) tagStart = i;
+      ++depth;
+    } else if (c == '>' && depth == 0 && tagStart != std::string::npos) {
+      text.erase(tagStart, i - tagStart + 1);
+      i = tagStart;
+      tagStart = std::string::npos;
+      continue;
+    }
+    ++i;
+  }
+}
+
+void RemoveTags(std::string& text) {
+  int depth = 0;
+  size_t tagStart = std::string::npos;
+  size_t i = 0;
+  while (i + 1 < text.size()) {
+    const char c = text[i];
+    if (c == '>') {
+      --depth;
+      if (depth == 0 && tagStart != std::string::npos) {
+        text.erase(tagStart, i - tagStart + 1);
+        i = tagStart;
+        tagStart = std::string::npos;
+        continue;
+      }
+    } else if (c == '<') {
+      if (depth == 0) tagStart = i;
+      ++depth;
+    }
+    ++i;
+  }
+}
+
+std::string Chinese(const std::string& body) {
+  std::string text = body;
+  ReplaceAll(text, "<br><br>", "\r\n");
+  ReplaceAll(text, "<br>", "\r\n");
+  RemoveFollowingBlocks(text);
+  RemoveTags(text);
+  return text;
+}
+
+}  // namespace reference
+
+TEST(ArticleCutter, OnePassGivesTheTextOfTheFirstCutter) {
+  std::mt19937 random(7);
+  const std::string pieces[] = {"<", ">", "/", "d", "s", "a", " ", "<br>", "<br><br>", "</d>", "<d>", "<s x>", "中"};
+  for (int round = 0; round < 4000; ++round) {
+    std::string body;
+    const int length = static_cast<int>(random() % 40);
+    for (int k = 0; k < length; ++k) body += pieces[random() % std::size(pieces)];
+    const std::string page = "x bolder'>" + body + "<br><br><I><B> y";
+    ASSERT_EQ(CutArticleChinese(page), reference::Chinese(body)) << body;
+  }
+}
+
+TEST(ArticleCutter, AHostilePageOfAMegabyteIsCut) {
+  std::string body;
+  while (body.size() < (1u << 20)) body += "<a>";
+  const std::string page = "bolder'>" + body + "z<br><br><I><B>";
+  EXPECT_EQ(CutArticleChinese(page), "z");
+  std::string divs;
+  while (divs.size() < (1u << 20)) divs += "<d></d>";
+  EXPECT_EQ(CutArticleChinese("bolder'>" + divs + "z<br><br><I><B>"), "z");
 }
 
 }  // namespace

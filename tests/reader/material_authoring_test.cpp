@@ -72,6 +72,24 @@ TEST(AuthoringText, FileNamesFromTitlesAreCleaned) {
   for (const auto& c : cases) EXPECT_EQ(CleanFileName(c.title), c.name) << GbkToUtf8(c.title);
   EXPECT_TRUE(HasForbiddenFileNameCharacter("a:b"));
   EXPECT_FALSE(HasForbiddenFileNameCharacter(Gbk("昞晐.txt")));
+
+  // A lead byte without a valid trail stands alone: what follows it is judged by itself, and a
+  // cleaned name passes its own check and cleans to itself.
+  const std::string hostile[] = {
+      std::string("\x4e\x65\x77\x73\x20\x81\x2f\x65\x74\x63\x81\x3a\x78\x81\x3f"),
+      std::string("\xe6\x31\x22\x20"),
+      std::string("\x81\x30\x2f\x81\x30"),
+      std::string("\x81\x20\x20"),
+      std::string(". \xfe\x7f\x2a"),
+  };
+  for (const std::string& title : hostile) {
+    const std::string name = CleanFileName(title);
+    EXPECT_FALSE(HasForbiddenFileNameCharacter(name)) << name;
+    EXPECT_EQ(CleanFileName(name), name);
+    for (char forbidden : {'/', ':', '?', '"', '*'}) EXPECT_EQ(name.find(forbidden), std::string::npos) << name;
+  }
+  EXPECT_EQ(CleanFileName(hostile[0]), std::string("News \x81\x65tc\x81x\x81"));
+  EXPECT_TRUE(HasForbiddenFileNameCharacter(std::string("\x81\x2f")));
 }
 
 TEST(AuthoringText, TxtIsAppendedUnlessPresentInAnyCase) {

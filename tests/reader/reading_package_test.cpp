@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 
+#include "common/file_io.h"
 #include "common/gbk_text.h"
 #include "reader/material_tree.h"
 #include "support/fake_prompter.h"
@@ -55,18 +56,24 @@ struct ZipEntry {
   zip_flags_t nameFlags = ZIP_FL_ENC_UTF_8;
 };
 
-// Writes a package with libzip, names stored exactly as given.
+// Writes a package with libzip, names stored exactly as given. libzip will not store a control
+// character in a name: such a name is written with "~" in its place and patched afterwards.
 void MakeZip(const fs::path& path, const std::vector<ZipEntry>& entries) {
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(archive, nullptr);
+  std::vector<std::pair<std::string, std::string>> patches;
   for (const ZipEntry& entry : entries) {
+    std::string stored = entry.name;
+    for (char& c : stored)
+      if (static_cast<unsigned char>(c) < 0x20) c = '~';
+    if (stored != entry.name) patches.emplace_back(stored, entry.name);
     zip_int64_t index;
     if (entry.kind == ZipEntry::Folder) {
-      index = zip_dir_add(archive, entry.name.c_str(), entry.nameFlags);
+      index = zip_dir_add(archive, stored.c_str(), entry.nameFlags);
     } else {
       zip_source_t* source = zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
-      index = zip_file_add(archive, entry.name.c_str(), source, entry.nameFlags);
+      index = zip_file_add(archive, stored.c_str(), source, entry.nameFlags);
     }
     ASSERT_GE(index, 0) << entry.name << ": " << zip_strerror(archive);
     if (entry.kind == ZipEntry::Symlink)
@@ -74,6 +81,12 @@ void MakeZip(const fs::path& path, const std::vector<ZipEntry>& entries) {
                                        static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
   }
   ASSERT_EQ(zip_close(archive), 0);
+  if (patches.empty()) return;
+  std::string bytes = *ReadWholeFile(path);
+  for (const auto& [stored, wanted] : patches)
+    for (size_t at = bytes.find(stored); at != std::string::npos; at = bytes.find(stored, at + 1))
+      bytes.replace(at, stored.size(), wanted);
+  ASSERT_TRUE(WriteFileAtomically(path, bytes));
 }
 
 // The general-purpose flags and names of the central directory's records.
@@ -216,22 +229,51 @@ TEST_F(ReadingPackageTest, EntriesThatWouldLeaveTextAreRefusedAndNothingOutsideC
                     {absolute, "x"},
                     {"C:\\evil4.txt", "x"},
                     {"link.txt", "/etc/passwd", ZipEntry::Symlink},
+                    {"ctl\x01name.txt", "x"},
                     {"ok/./good.txt", "good"}});
   const auto before = Snapshot(target.path(), target.path() / "text");
   auto listed = ListReadingPackage(package);
   ASSERT_TRUE(listed.ok());
   EXPECT_EQ(Names(*listed), (std::vector<std::string>{"refused: ../evil.txt", "refused: a/../../evil2.txt",
                                                       "refused: ..\\evil3.txt", "refused: " + absolute,
-                                                      "refused: C:\\evil4.txt", "refused: link.txt", "ok/good.txt"}));
+                                                      "refused: C:\\evil4.txt", "refused: link.txt",
+                                                      "refused: ctl\x01name.txt", "ok/good.txt"}));
   auto report = ImportReadingPackage(package, TargetText());
   ASSERT_TRUE(report.ok());
-  EXPECT_EQ(report->refused.size(), 6u);
+  EXPECT_EQ(report->refused.size(), 7u);
   EXPECT_EQ(report->written, std::vector<std::string>{"ok/good.txt"});
   EXPECT_EQ(Snapshot(target.path(), target.path() / "text"), before);
   EXPECT_EQ(target.Read("text/ok/good.txt"), "good");
   EXPECT_EQ(target.Read("dat/set.txt"), "keep");
   EXPECT_FALSE(fs::exists(target.path() / "text/link.txt"));
   EXPECT_FALSE(fs::exists(target.path().parent_path() / "evil.txt"));
+}
+
+// The library stays exportable after an import: no entry name that a package cannot hold got in.
+TEST_F(ReadingPackageTest, AfterAHostileImportTheLibraryStillExports) {
+  const fs::path package = packages.path() / "control.red";
+  MakeZip(package, {{"a\x1f" "b.txt", "x"}, {"tab\there/c.txt", "y"}, {"fine.txt", "f"}});
+  auto report = ImportReadingPackage(package, TargetText());
+  ASSERT_TRUE(report.ok());
+  EXPECT_EQ(report->refused.size(), 2u);
+  auto exported = ExportReadingPackage(TargetText(), "", packages.path() / "again.red");
+  EXPECT_TRUE(exported.ok()) << exported.message();
+}
+
+// An entry flagged with strong encryption is refused from its entry, before libzip opens it.
+TEST_F(ReadingPackageTest, AStronglyEncryptedEntryIsRefused) {
+  const fs::path package = packages.path() / "strong.red";
+  MakeZip(package, {{"a.txt", "secret"}});
+  std::string bytes = *ReadWholeFile(package);
+  // General-purpose flags 0x0041 (encrypted, strong encryption) in the local and central headers.
+  for (size_t at = bytes.find("PK\x03\x04"); at != std::string::npos; at = bytes.find("PK\x03\x04", at + 4))
+    bytes[at + 6] = 0x41, bytes[at + 7] = 0;
+  for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4))
+    bytes[at + 8] = 0x41, bytes[at + 9] = 0;
+  ASSERT_TRUE(WriteFileAtomically(package, bytes));
+  auto report = ImportReadingPackage(package, TargetText());
+  EXPECT_FALSE(report.ok() && !report->written.empty());
+  EXPECT_FALSE(fs::exists(TargetText() / "a.txt"));
 }
 
 TEST_F(ReadingPackageTest, ALinkOnDiskCannotLeadAnEntryOutOfText) {

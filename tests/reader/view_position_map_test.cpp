@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "common/gbk_text.h"
 #include "reader/cnen_reader.h"
 
@@ -32,6 +34,20 @@ TEST_F(ViewPositionMapTest, CountsLinesInBytesAndUnits) {
   }
   EXPECT_EQ(map.TextLength(), 30);
   EXPECT_EQ(map.LineCount(), 5);
+}
+
+// Places near the largest coordinates are held at the largest position: no overflow (the
+// undefined-behaviour sanitizer stops on one).
+TEST_F(ViewPositionMapTest, FarPlacesAreHeldAtTheLargestPosition) {
+  constexpr std::int32_t kMax = INT32_MAX;
+  EXPECT_EQ(map.LineStart(kMax), kMax);
+  EXPECT_EQ(map.ByteColumn(0, kMax), kMax);
+  EXPECT_EQ(map.PositionAt(kMax, kMax), kMax);
+  EXPECT_EQ(map.PositionAt(4, kMax - 1), kMax);
+  const ViewSelection selection = map.SelectionFor(TextSpan{kMax - 1, kMax});
+  EXPECT_EQ(selection.end, (ViewPoint{4, 4}));
+  EXPECT_EQ(map.PointAt(kMax), (ViewPoint{4, 4}));
+  EXPECT_EQ(map.PositionAt(-5, INT32_MIN), 0);
 }
 
 TEST_F(ViewPositionMapTest, ColumnToPositionCountsGbkBytesAndGoesOnPastTheLineEnd) {
