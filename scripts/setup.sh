@@ -11,6 +11,7 @@ packages=(
   libzip-dev zip unzip
   libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-wqy-microhei
   xvfb xauth
 )

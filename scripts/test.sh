@@ -8,5 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${DUVELIN_BUILD_DIR:-$root/build}"
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1
+# The fuzz harnesses built with clang and libFuzzer, so that they stay buildable.
+"$root/scripts/fuzz.sh" --build-only
 cd "$build"
 ctest --output-on-failure -j2 --timeout 600

@@ -351,7 +351,7 @@ struct EspeakSpeechEngine::Core {
 
   void StartNext() {
     if (current || queue.empty()) return;
-    current.emplace();
+    current = Current{};
     current->stream = queue.front().stream;
     {
       std::lock_guard lock(mutex);
