@@ -121,7 +121,8 @@ class BrowserBandTest : public QObject {
     QCOMPARE(Run(QStringLiteral("document.getElementById('pic').getAttribute('height')")), QStringLiteral("40"));
     QVERIFY(browser->ExecScript("document.title = '\xD6\xD0'", "JavaScript"));  // 中
     QCOMPARE(browser->title(), QStringLiteral("中"));
-    QVERIFY(!browser->ExecScript("throw new Error('x')", "JavaScript"));
+    // A script that fails in the page is an error for the trap.
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, browser->ExecScript("throw new Error('x')", "JavaScript"));
     QVERIFY(browser->BodyClientHeight() > 0);
     QCOMPARE(browser->BodyScrollTop(), 0);
     browser->SetBodyInnerHtml(Utf8ToGbk("<p>整页</p>"));
