@@ -35,7 +35,12 @@ QPushButton* MakeButton(const QString& caption, QWidget* parent) {
 }  // namespace
 
 TForm_create_read::TForm_create_read(ShellServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_services(services), m_http(std::make_unique<QtHttpClient>()) {
+    // A dialog-type window of its owner (not modal): the window manager keeps it above the main
+    // window, also after its own message boxes and file dialogs.
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint),
+      m_services(services),
+      m_http(std::make_unique<QtHttpClient>()) {
   setObjectName(QStringLiteral("TForm_create_read"));
   setWindowTitle(QStringLiteral("创建阅读材料"));
   QFont windowFont(QStringLiteral("宋体"));
