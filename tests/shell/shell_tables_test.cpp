@@ -4,7 +4,7 @@
 
 #include "shell/main_window_controls.h"
 #include "shell/process_clock.h"
-#include "shell/startup_order.h"
+#include "common/startup_order.h"
 
 namespace duvelin {
 namespace {

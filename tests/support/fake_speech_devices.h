@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/qt/speech_devices.h"
+#include "common/qt/speech_devices.h"
 #include "speech/fake_audio_output.h"
 #include "speech/fake_speech_engine.h"
 

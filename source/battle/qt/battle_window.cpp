@@ -11,8 +11,9 @@
 #include "script/browser/qt/web_browser.h"
 #include "script/game_session.h"
 #include "settings/settings_store.h"
-#include "shell/qt/main_window.h"
-#include "shell/startup_order.h"
+#include "battle/qt/battle_window_owner.h"
+#include "common/qt/shell_services.h"
+#include "common/startup_order.h"
 
 namespace duvelin {
 namespace {
@@ -52,9 +53,9 @@ TForm_pop::~TForm_pop() {
   m_pronunciation.reset();
 }
 
-Status TForm_pop::OnCreate(ShellServices& services, TForm1& mainWindow) {
+Status TForm_pop::OnCreate(ShellServices& services, BattleWindowOwner& owner) {
   m_services = &services;
-  m_mainWindow = &mainWindow;
+  m_owner = &owner;
   for (std::string_view step : BattleWindowProgressTexts()) {
     services.ReportProgress(step);
     if (step == kSettingsLoadProgress) {
@@ -64,11 +65,11 @@ Status TForm_pop::OnCreate(ShellServices& services, TForm1& mainWindow) {
         return loaded;
       }
       const GeneralOptions& general = services.options.general;
-      mainWindow.ApplyReaderOptions(general.quci_guangbiao ? PickingMode::ByCaret : PickingMode::ByMouse,
+      owner.ApplyReaderOptions(general.quci_guangbiao ? PickingMode::ByCaret : PickingMode::ByMouse,
                                     general.langdu_gaoliang ? ReadingHighlight::On : ReadingHighlight::Off);
       CreatePronunciation(services);
     } else if (step == kShortcutProgress) {
-      mainWindow.ApplyReaderFont(services.options.general.readerFont);
+      owner.ApplyReaderFont(services.options.general.readerFont);
     } else if (step == kLibraryListProgress) {
       m_clock = std::make_unique<SystemClock>();
       m_opener = std::make_unique<DesktopOpener>(services);
@@ -81,7 +82,7 @@ Status TForm_pop::OnCreate(ShellServices& services, TForm1& mainWindow) {
     }
   }
   // The reader's new-word book adds its entry to these libraries.
-  mainWindow.SetBattleWindow(this);
+  owner.SetBattleWindow(this);
   return Status::Ok();
 }
 
@@ -103,14 +104,14 @@ void TForm_pop::CreatePronunciation(ShellServices& services) {
 }
 
 void TForm_pop::ShowTipsPage() {
-  if (!m_mainWindow || !m_services) return;
-  if (m_mainWindow->Game().Notices().Advertisement().state == 1) return;
+  if (!m_owner || !m_services) return;
+  if (m_owner->AdvertisingClosed()) return;
   if (++m_doneCount % kTipsPageEvery != 0) return;
   const int page = m_services->random.Between(1, kTipsPageCount);
   // The battle window's own web strip comes with its battles; the main window's browser
   // shows the page when the settings ask for it.
   if (m_services->options.general.show_ad_web)
-    m_mainWindow->BrowserBand().Navigate(std::string(kTipPagePrefix) + std::to_string(page) + ".htm");
+    m_owner->OpenInBrowser(std::string(kTipPagePrefix) + std::to_string(page) + ".htm");
 }
 
 void TForm_pop::LibraryListChanged() {

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "common/result.h"
-#include "shell/qt/speech_devices.h"
+#include "common/qt/speech_devices.h"
 
 class QComboBox;
 
@@ -20,7 +20,7 @@ namespace duvelin {
 struct ShellServices;
 class SystemClock;
 class Pronunciation;
-class TForm1;
+class BattleWindowOwner;
 class WordLibraryState;
 
 class TForm_pop final : public QDialog {
@@ -30,7 +30,7 @@ class TForm_pop final : public QDialog {
 
   // The creation steps. A missing or unreadable settings file has been shown (caption "错误")
   // when this fails; the program then ends.
-  Status OnCreate(ShellServices& services, TForm1& mainWindow);
+  Status OnCreate(ShellServices& services, BattleWindowOwner& owner);
 
   // The libraries; null until creation has reached the step that makes them.
   WordLibraryState* Libraries() const { return m_libraries.get(); }
@@ -62,7 +62,7 @@ class TForm_pop final : public QDialog {
   void CreatePronunciation(ShellServices& services);
 
   ShellServices* m_services = nullptr;
-  TForm1* m_mainWindow = nullptr;
+  BattleWindowOwner* m_owner = nullptr;
   OwnedVoice m_englishVoice;
   std::unique_ptr<AudioOutput> m_recordings;
   std::unique_ptr<UdpSocket> m_socket;

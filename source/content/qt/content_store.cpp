@@ -2,8 +2,8 @@
 
 #include "battle/pronunciation.h"
 #include "settings/media_lists.h"
-#include "shell/qt/shell_services.h"
-#include "shell/startup_order.h"
+#include "common/qt/shell_services.h"
+#include "common/startup_order.h"
 
 namespace duvelin {
 

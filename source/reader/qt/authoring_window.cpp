@@ -16,7 +16,7 @@
 #include "reader/qt/authoring_editor.h"
 #include "reader/qt/error_report.h"
 #include "reader/reading_package.h"
-#include "shell/qt/shell_services.h"
+#include "common/qt/shell_services.h"
 
 namespace duvelin {
 namespace {

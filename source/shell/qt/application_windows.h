@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "common/result.h"
-#include "shell/qt/shell_services.h"
+#include "common/qt/shell_services.h"
 
 namespace duvelin {
 

@@ -342,6 +342,10 @@ void TForm1::Copy() {
     m_reader->CopySelection();
 }
 
+bool TForm1::AdvertisingClosed() { return m_game->Notices().Advertisement().state == 1; }
+
+void TForm1::OpenInBrowser(const std::string& address) { m_browser->Navigate(address); }
+
 void TForm1::SetSettingsWindow(QDialog* window) {
   m_settingsWindow = window;
   m_gameHost->SetSettingsWindow(window);

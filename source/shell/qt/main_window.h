@@ -28,7 +28,8 @@
 #include "settings/font_text.h"
 #include "settings/settings_store.h"
 #include "shell/main_window_controls.h"
-#include "shell/qt/shell_services.h"
+#include "battle/qt/battle_window_owner.h"
+#include "common/qt/shell_services.h"
 
 class QAbstractButton;
 class QAction;
@@ -58,7 +59,7 @@ class TrayIcon;
 class WebBrowser;
 class WindowReadingVoices;
 
-class TForm1 final : public QMainWindow {
+class TForm1 final : public QMainWindow, public BattleWindowOwner {
   Q_OBJECT
 
  public:
@@ -76,9 +77,9 @@ class TForm1 final : public QMainWindow {
   void OpenMaterial(const std::filesystem::path& file);
 
   // The reading controls as the settings say (start-up); nothing is written.
-  void ApplyReaderOptions(PickingMode picking, ReadingHighlight highlight);
+  void ApplyReaderOptions(PickingMode picking, ReadingHighlight highlight) override;
   // The reading view's font from the stored font text (nothing keeps the view's font).
-  void ApplyReaderFont(const std::optional<FontSpec>& font);
+  void ApplyReaderFont(const std::optional<FontSpec>& font) override;
   PickingMode CurrentPickingMode() const;
   ReadingHighlight CurrentHighlight() const;
 
@@ -90,7 +91,9 @@ class TForm1 final : public QMainWindow {
   void SetSettingsWindow(QDialog* window);
   void SetAuthoringWindow(QWidget* window);
   // The battle window owns the word libraries that the new-word book adds to.
-  void SetBattleWindow(TForm_pop* window) { m_battleWindow = window; }
+  void SetBattleWindow(TForm_pop* window) override { m_battleWindow = window; }
+  bool AdvertisingClosed() override;
+  void OpenInBrowser(const std::string& address) override;
   // The voices the reader speaks with: English through the battle window, Chinese through the
   // trainer, whose every end of speech ends the reading here.
   void SetSpeechWindows(TForm_pop* battleWindow, TForm_chinese* trainer);

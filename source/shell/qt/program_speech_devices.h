@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "common/mpv_audio_output.h"
-#include "shell/qt/speech_devices.h"
+#include "common/qt/speech_devices.h"
 
 namespace duvelin {
 

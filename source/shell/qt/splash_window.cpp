@@ -9,7 +9,7 @@
 #include <QScreen>
 
 #include "common/qt/qt_text.h"
-#include "shell/startup_order.h"
+#include "common/startup_order.h"
 
 namespace duvelin {
 namespace {

@@ -10,7 +10,7 @@
 #include "battle/qt/battle_window.h"
 #include "common/qt/qt_message_poster.h"
 #include "common/qt/qt_text.h"
-#include "shell/qt/shell_services.h"
+#include "common/qt/shell_services.h"
 
 namespace duvelin {
 namespace {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/qt/speech_devices.h"
+#include "common/qt/speech_devices.h"
 #include "trainer/desktop_trainer.h"
 
 class QAction;

@@ -21,7 +21,7 @@
 #include "script/browser/qt/local_scheme_handler.h"
 #include "settings/game_options.h"
 #include "shell/qt/application_windows.h"
-#include "shell/qt/shell_services.h"
+#include "common/qt/shell_services.h"
 #include "support/fake_prompter.h"
 #include "support/fake_speech_devices.h"
 

@@ -12,7 +12,7 @@
 #include "shell/qt/application_windows.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/splash_window.h"
-#include "shell/startup_order.h"
+#include "common/startup_order.h"
 #include "shell_qtest_support.h"
 
 namespace duvelin {
@@ -46,6 +46,7 @@ class StartupTest : public QObject {
     for (QWidget* owned : std::initializer_list<QWidget*>{windows.AuthoringWindow(), windows.BattleWindow()}) {
       QCOMPARE(owned->parentWidget(), static_cast<QWidget*>(windows.MainWindow()));
       QVERIFY(owned->isWindow());
+      QCOMPARE(owned->windowType(), Qt::Dialog);  // kept above its owner by the window manager
     }
   }
 

@@ -1,4 +1,4 @@
-#include "shell/qt/shell_services.h"
+#include "common/qt/shell_services.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -18,7 +18,7 @@
 #include "common/scheduler.h"
 #include "reader/speech/voice_catalogue.h"
 #include "settings/game_options.h"
-#include "shell/qt/speech_devices.h"
+#include "common/qt/speech_devices.h"
 
 namespace duvelin {
 

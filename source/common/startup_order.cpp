@@ -1,4 +1,4 @@
-#include "shell/startup_order.h"
+#include "common/startup_order.h"
 
 namespace duvelin {
 
