@@ -105,6 +105,14 @@ SelectOutcome WordLibraryState::SelectLibrary(int position) {
   return outcome;
 }
 
+BattleWordLine WordLibraryState::CurrentWord() const {
+  const size_t index = m_picker.CurrentLineIndex();
+  BattleWordLine word;
+  word.index = static_cast<int32_t>(index);
+  if (index < m_library.Size()) word.libraryLine = m_library.Line(index);
+  return word;
+}
+
 Status WordLibraryState::OpenLibraryFile(const fs::path& file, std::string scheduleName) {
   WordLibrary loaded;
   if (Status read = loaded.Load(file); !read) return read;

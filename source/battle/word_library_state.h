@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "battle/current_word_source.h"
 #include "battle/external_opener.h"
 #include "battle/library_list.h"
 #include "battle/schedule_location.h"
@@ -30,7 +31,7 @@ enum class SelectOutcome { NothingSelected, Loaded, FileMissing, ActionEntry };
 enum class DeleteOutcome { Refused, Declined, Deleted, NothingToDelete };
 enum class LibrarySaveOutcome { NotModified, Declined, Replaced, SavedAsNew, Cancelled, Failed };
 
-class WordLibraryState {
+class WordLibraryState final : public CurrentWordSource {
  public:
   WordLibraryState(ProgramFolder programFolder, Prompter& prompter, Clock& clock, Random& random,
                    ExternalOpener& opener);
@@ -67,6 +68,8 @@ class WordLibraryState {
   const WordPicker& Picker() const { return m_picker; }
 
   size_t PickNextWord() { return m_picker.PickNextWord(m_library.Size()); }
+  // The word last picked: its position and the library's line (what the error trap names).
+  BattleWordLine CurrentWord() const override;
   // The quiz's pick: picks again until the line can be asked (not empty, not a "[" header).
   size_t PickAskableWord();
   void QueueForRepeat(size_t lineIndex) { m_picker.QueueForRepeat(lineIndex); }

@@ -1,5 +1,7 @@
 #include "battle/word_picker.h"
 
+#include "settings/game_options.h"
+
 #include "common/settings_file.h"
 
 namespace duvelin {
@@ -17,6 +19,14 @@ PickerModes PickerModes::FromSettings(const SettingsFile& settings) {
   modes.scheduleMode = settings.Flag("game_abhs");
   modes.sequentialMode = settings.Flag("game_shunxu");
   modes.repeatSetting = settings.Integer("game_rep");
+  return modes;
+}
+
+PickerModes PickerModes::FromOptions(const QuizOptions& quiz) {
+  PickerModes modes;
+  modes.scheduleMode = quiz.game_abhs != 0;
+  modes.sequentialMode = quiz.game_shunxu != 0;
+  modes.repeatSetting = quiz.game_rep + 1;
   return modes;
 }
 

@@ -16,6 +16,7 @@
 namespace duvelin {
 
 class SettingsFile;
+struct QuizOptions;
 
 // The picker's settings: `game_abhs`, `game_shunxu` and `game_rep`.
 struct PickerModes {
@@ -24,6 +25,8 @@ struct PickerModes {
   int32_t repeatSetting = 0;    // the repeat gap + 1
 
   static PickerModes FromSettings(const SettingsFile& settings);
+  // The same from the options record, where game_rep is already the gap (the setting − 1).
+  static PickerModes FromOptions(const QuizOptions& quiz);
   // A negative gap means that wrong answers are not queued.
   int32_t RepeatGap() const { return repeatSetting - 1; }
 };

@@ -9,23 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "battle/current_word_source.h"
 #include "common/prompter.h"
 #include "settings/game_options.h"
 
 namespace duvelin {
-
-// The word-battle window's current word, named when the speech engine rejects a word.
-struct BattleWordLine {
-  int32_t index = 0;        // position of the word in the current library
-  std::string libraryLine;  // the library's line for it, GBK
-};
-
-// Where the trap asks for that word; the battle window provides it once it exists.
-class CurrentWordSource {
- public:
-  virtual ~CurrentWordSource() = default;
-  virtual BattleWordLine CurrentWord() const = 0;
-};
 
 // The page that the questions' "Yes" opens: the troubleshooting part of the bundled help.
 inline constexpr char kTroubleshootingPage[] = "dat\\help.htm";

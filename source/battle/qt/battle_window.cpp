@@ -1,6 +1,7 @@
 #include "battle/qt/battle_window.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QSignalBlocker>
 
 #include "battle/pronunciation.h"
@@ -43,12 +44,27 @@ class TForm_pop::DesktopOpener final : public ExternalOpener {
 TForm_pop::TForm_pop(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TForm_pop"));
   resize(713, 602);
+  auto* libraryLabel = new QLabel(FromUtf8(kLibraryLabel), this);
+  libraryLabel->setObjectName(QStringLiteral("LibraryLabel"));
+  libraryLabel->setGeometry(448, 4, 64, 22);
   m_libraryBox = new QComboBox(this);
   m_libraryBox->setObjectName(QStringLiteral("LibraryBox"));
-  m_libraryBox->setGeometry(440, 8, 200, 22);
+  m_libraryBox->setGeometry(512, 2, 193, 22);
+  m_libraryBox->setToolTip(FromUtf8(kLibraryHint));
+  m_libraryBox->setStatusTip(FromUtf8(kLibraryHint));
+  // A library chosen in the box is opened; the action entry opens the library pages and the
+  // box goes back to the library in use.
+  connect(m_libraryBox, &QComboBox::activated, this, [this](int position) {
+    if (!m_libraries) return;
+    m_libraries->SelectLibrary(position);
+    const QSignalBlocker quiet(m_libraryBox);
+    m_libraryBox->setCurrentIndex(std::min(m_libraries->SelectedPosition(), m_libraryBox->count() - 1));
+  });
 }
 
 TForm_pop::~TForm_pop() {
+  // At the program's end a library edited during the run is offered for saving.
+  if (m_libraries) m_libraries->SaveEditedLibrary();
   // The service goes before the voice, sockets and outputs it uses.
   m_pronunciation.reset();
 }
@@ -75,6 +91,12 @@ Status TForm_pop::OnCreate(ShellServices& services, BattleWindowOwner& owner) {
       m_opener = std::make_unique<DesktopOpener>(services);
       m_libraries = std::make_unique<WordLibraryState>(services.folder, services.prompter, *m_clock, services.random,
                                                        *m_opener);
+      // The picker's modes and the repeat queue as the settings say, the bar width for the
+      // libraries' width warning.
+      const QuizOptions& quiz = services.options.quiz;
+      m_libraries->SetModes(PickerModes::FromOptions(quiz));
+      m_libraries->ResetRepeatQueue();
+      m_libraries->SetWordBarWidth(services.options.display.game_width ? WordBarWidth::Double : WordBarWidth::Single);
       m_libraries->FillLibraryList();
       // The built-in library until the window's saved state names the one of the last run.
       m_libraries->SelectLibraryAtStart(0);

@@ -23,6 +23,10 @@ class Pronunciation;
 class BattleWindowOwner;
 class WordLibraryState;
 
+// The library box's label and hint.
+inline constexpr char kLibraryLabel[] = "当前词库：";
+inline constexpr char kLibraryHint[] = "选择词库";
+
 class TForm_pop final : public QDialog {
  public:
   explicit TForm_pop(QWidget* parent = nullptr);

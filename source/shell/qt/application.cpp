@@ -20,6 +20,8 @@
 #include "reader/speech/voice_catalogue.h"
 #include "script/browser/qt/local_scheme_handler.h"
 #include "settings/game_options.h"
+#include "battle/qt/battle_window.h"
+#include "battle/word_library_state.h"
 #include "shell/error_trap.h"
 #include "shell/process_clock.h"
 #include "shell/qt/application_windows.h"
@@ -124,6 +126,8 @@ int RunApplication(int argc, char** argv) {
                          [&splash](std::string_view text) { splash.SetProgressText(text); }};
   ApplicationWindows windows(services);
   if (Status created = windows.CreateAll(); !created) return 1;
+  // A word the speech engine rejects is named from the battle window's libraries.
+  trap.SetWordSource(windows.BattleWindow()->Libraries());
   TForm1& mainWindow = *windows.MainWindow();
   mainWindowForRaise = &mainWindow;
   prompter.SetFallbackParent(&mainWindow);

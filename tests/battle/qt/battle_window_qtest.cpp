@@ -1,0 +1,136 @@
+// The word-battle window among the real windows: its library box with label and hint, a
+// library chosen in the box opened at once, the picker's modes from the settings (so that the
+// desktop trainer follows the review schedule), the error trap naming the current word, and an
+// edited library offered for saving when the window goes.
+#include "battle/qt/battle_window.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+#include "battle/qt/battle_window_owner.h"
+#include "battle/word_library_state.h"
+#include "common/gbk_text.h"
+#include "common/qt/qt_text.h"
+#include "common/settings_file.h"
+#include "shell/error_trap.h"
+#include "shell/qt/application_windows.h"
+#include "shell/qt/shell_qtest_support.h"
+#include "trainer/desktop_trainer.h"
+#include "trainer/qt/trainer_window.h"
+
+namespace duvelin {
+namespace {
+
+using testing::ProgramWindows;
+
+constexpr int kWaitMs = 10000;
+
+// Stage 4 (the first one kept in files) of the built-in library's schedule: lines 3 and 4
+// entered in 2001, long due.
+constexpr char kDueStage[] = "706805760,3\r\n706805760,4\r\n";
+
+// An owner that only counts what the battle window asks of it.
+class RecordingOwner final : public BattleWindowOwner {
+ public:
+  int registered = 0;
+  void ApplyReaderOptions(PickingMode, ReadingHighlight) override {}
+  void ApplyReaderFont(const std::optional<FontSpec>&) override {}
+  void SetBattleWindow(TForm_pop*) override { ++registered; }
+  bool AdvertisingClosed() override { return false; }
+  void OpenInBrowser(const std::string&) override {}
+};
+
+class BattleWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<ProgramWindows> program;
+  RecordingOwner owner;
+
+  TForm_pop& Window() { return *program->windows.BattleWindow(); }
+  WordLibraryState& Libraries() { return *Window().Libraries(); }
+
+  void Start() {
+    program = std::make_unique<ProgramWindows>();
+    program->folder.CopyBundled("dat/set.txt");
+    program->folder.CopyBundled("words.ini");
+    program->folder.WriteGbk("Lib/水果.ini", "[word]\r\napple=n. 苹果\r\npear=n. 梨\r\nplum=n. 李子\r\n");
+    program->folder.Write("save/4words.ini.abhs", kDueStage);
+    QVERIFY(program->windows.CreateAll().ok());
+  }
+
+ private slots:
+  void cleanup() { program.reset(); }
+
+  void libraryBoxOpensTheChosenLibrary() {
+    Start();
+    auto* label = Window().findChild<QLabel*>(QStringLiteral("LibraryLabel"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), FromUtf8("当前词库："));
+    QComboBox& box = Window().LibraryBox();
+    QCOMPARE(box.toolTip(), FromUtf8("选择词库"));
+    QCOMPARE(box.statusTip(), FromUtf8("选择词库"));
+    QVERIFY(label->geometry().right() < box.geometry().left());
+
+    const int fruit = box.findText(FromUtf8("水果.ini"));
+    QVERIFY(fruit > 0);
+    box.setCurrentIndex(fruit);
+    emit box.activated(fruit);
+    QCOMPARE(Libraries().SelectedPosition(), fruit);
+    QCOMPARE(Libraries().Library().Line(1), Utf8ToGbk("apple=n. 苹果"));
+
+    // The action entry opens the library pages; the box goes back to the library in use.
+    const int action = box.count() - 1;
+    box.setCurrentIndex(action);
+    emit box.activated(action);
+    QCOMPARE(box.currentIndex(), fruit);
+    QCOMPARE(Libraries().Library().Line(1), Utf8ToGbk("apple=n. 苹果"));
+  }
+
+  // The settings' modes reach the picker: with the bundled settings (the review schedule on)
+  // the trainer's first word is the one the schedule has due, and the error trap names it.
+  void theTrainerFollowsTheReviewScheduleOfTheSettings() {
+    Start();
+    auto settings = SettingsFile::Load(program->folder.Path("dat/set.txt"));
+    QVERIFY(settings.ok());
+    const PickerModes expected = PickerModes::FromSettings(*settings);
+    QVERIFY(expected.scheduleMode);
+    QCOMPARE(Libraries().Picker().Modes().scheduleMode, expected.scheduleMode);
+    QCOMPARE(Libraries().Picker().Modes().sequentialMode, expected.sequentialMode);
+    QCOMPARE(Libraries().Picker().Modes().repeatSetting, expected.repeatSetting);
+
+    TForm_chinese& trainer = *program->windows.Trainer();
+    trainer.show();
+    QTRY_COMPARE_WITH_TIMEOUT(trainer.EnglishLabel().text(), QStringLiteral("accept"), kWaitMs);
+    QCOMPARE(Libraries().CurrentWord().index, 3);
+    QCOMPARE(Libraries().CurrentWord().libraryLine, Utf8ToGbk("accept=v. 接受"));
+
+    ErrorTrap trap(program->fixture.prompter, program->fixture.options, [](std::string_view) {});
+    trap.SetWordSource(&Libraries());
+    trap.Handle("参数错误");
+    QVERIFY(program->fixture.prompter.shown.back().text.starts_with("您单词本内第4单词：accept=v. 接受"));
+    trainer.close();
+  }
+
+  // A library edited during the run is offered for saving when the window goes.
+  void anEditedLibraryIsOfferedForSavingAtTheEnd() {
+    Start();
+    auto window = std::make_unique<TForm_pop>();
+    QVERIFY(window->OnCreate(program->fixture.services, owner).ok());
+    WordLibraryState& libraries = *window->Libraries();
+    libraries.SetModes(PickerModes{false, true, 0});  // deleting needs the sequential order
+    libraries.Picker().SetCurrentLineIndex(3);
+    program->fixture.prompter.answers = {Prompter::Answer::Yes};  // delete it
+    QCOMPARE(libraries.DeleteCurrentWord(), DeleteOutcome::Deleted);
+    program->fixture.prompter.answers = {Prompter::Answer::No};  // but keep the file as it was
+    window.reset();
+    QCOMPARE(program->fixture.prompter.shown.back().text, std::string("词库文件被更改，是否保存此更改？"));
+    QCOMPARE(owner.registered, 1);
+  }
+};
+
+}  // namespace
+}  // namespace duvelin
+
+DUVELIN_QTEST_MAIN(duvelin::BattleWindowTest)
+#include "battle_window_qtest.moc"
