@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include "battle/pop_save_record.h"
 #include "battle/pronunciation.h"
 #include "battle/word_library_state.h"
 #include "common/clock.h"
@@ -72,6 +73,9 @@ TForm_pop::~TForm_pop() {
 Status TForm_pop::OnCreate(ShellServices& services, BattleWindowOwner& owner) {
   m_services = &services;
   m_owner = &owner;
+  // The play-time clock starts with the window.
+  m_clock = std::make_unique<SystemClock>();
+  m_state = std::make_unique<BattleWindowState>(*m_clock);
   for (std::string_view step : BattleWindowProgressTexts()) {
     services.ReportProgress(step);
     if (step == kSettingsLoadProgress) {
@@ -87,7 +91,8 @@ Status TForm_pop::OnCreate(ShellServices& services, BattleWindowOwner& owner) {
     } else if (step == kShortcutProgress) {
       owner.ApplyReaderFont(services.options.general.readerFont);
     } else if (step == kLibraryListProgress) {
-      m_clock = std::make_unique<SystemClock>();
+      // The state of the last run: its indexes go to the options, its library is selected.
+      m_state->Read(services.folder.Resolve(std::string("save\\") + BattleWindowState::kFileName), services.options);
       m_opener = std::make_unique<DesktopOpener>(services);
       m_libraries = std::make_unique<WordLibraryState>(services.folder, services.prompter, *m_clock, services.random,
                                                        *m_opener);
@@ -98,8 +103,7 @@ Status TForm_pop::OnCreate(ShellServices& services, BattleWindowOwner& owner) {
       m_libraries->ResetRepeatQueue();
       m_libraries->SetWordBarWidth(services.options.display.game_width ? WordBarWidth::Double : WordBarWidth::Single);
       m_libraries->FillLibraryList();
-      // The built-in library until the window's saved state names the one of the last run.
-      m_libraries->SelectLibraryAtStart(0);
+      m_libraries->SelectLibraryAtStart(m_state->Record().LibraryPosition());
       LibraryListChanged();
     }
   }
@@ -123,6 +127,19 @@ void TForm_pop::CreatePronunciation(ShellServices& services) {
   m_pronunciation->SetSettings(PronunciationSettings::FromOptions(services.options.speech));
   // Without any voice English cannot be read aloud.
   if (voice.Voices().empty()) m_readAloudEnabled = false;
+}
+
+Status TForm_pop::WriteWindowState(const std::filesystem::path& folder) {
+  if (!m_state || !m_services) return Error{"the battle window is not made"};
+  // The speak, reverse and delay boxes come with the quiz; until then the bits read are kept.
+  const int32_t bits = m_state->Record().Get(TPopSaveRecord::kOptionBits);
+  const int32_t position = m_libraries ? m_libraries->SelectedPosition() : 0;
+  return m_state->Write(folder, m_services->options, bits, position);
+}
+
+void TForm_pop::ShowStatistics() {
+  if (!m_state || !m_services) return;
+  m_services->prompter.Inform(m_state->StatisticsText(), kStatisticsCaption);
 }
 
 void TForm_pop::ShowTipsPage() {

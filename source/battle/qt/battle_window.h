@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <filesystem>
 #include <memory>
 
 #include "common/result.h"
@@ -19,6 +20,7 @@ namespace duvelin {
 
 struct ShellServices;
 class SystemClock;
+class BattleWindowState;
 class Pronunciation;
 class BattleWindowOwner;
 class WordLibraryState;
@@ -53,6 +55,11 @@ class TForm_pop final : public QDialog {
   // tip pages in the main window's browser when show_ad_web is on, unless the advertising
   // has been closed.
   void ShowTipsPage();
+  // WriteWindowState: the saved state into folder + "default.sav" (at every game save).
+  Status WriteWindowState(const std::filesystem::path& folder);
+  // ShowStatistics: play time and clicks in a box (key I in battles).
+  void ShowStatistics();
+  BattleWindowState* State() const { return m_state.get(); }
   int DoneCount() const { return m_doneCount; }
 
  private:
@@ -60,6 +67,7 @@ class TForm_pop final : public QDialog {
 
   QComboBox* m_libraryBox = nullptr;
   std::unique_ptr<SystemClock> m_clock;
+  std::unique_ptr<BattleWindowState> m_state;
   std::unique_ptr<DesktopOpener> m_opener;
   std::unique_ptr<WordLibraryState> m_libraries;
 

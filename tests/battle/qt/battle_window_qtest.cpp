@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include "battle/pop_save_record.h"
 #include "battle/qt/battle_window_owner.h"
 #include "battle/word_library_state.h"
 #include "common/gbk_text.h"
@@ -110,6 +111,32 @@ class BattleWindowTest : public QObject {
     trap.Handle("参数错误");
     QVERIFY(program->fixture.prompter.shown.back().text.starts_with("您单词本内第4单词：accept=v. 接受"));
     trainer.close();
+  }
+
+  // The saved state of the last run selects its library; a game save writes the state back,
+  // and the statistics box shows it.
+  void theSavedStateChoosesTheLibraryAndIsWrittenBack() {
+    program = std::make_unique<ProgramWindows>();
+    program->folder.CopyBundled("dat/set.txt");
+    program->folder.CopyBundled("words.ini");
+    program->folder.WriteGbk("Lib/水果.ini", "[word]\r\napple=n. 苹果\r\npear=n. 梨\r\nplum=n. 李子\r\n");
+    TPopSaveRecord record;
+    record.Set(TPopSaveRecord::kLibraryPosition, 1);
+    record.Set(TPopSaveRecord::kRightClicks, 12);
+    record.Set(TPopSaveRecord::kReserved16, 4242);
+    program->folder.Write("save/default.sav", record.Bytes());
+    QVERIFY(program->windows.CreateAll().ok());
+    QCOMPARE(Libraries().SelectedPosition(), 1);
+    QCOMPARE(Window().LibraryBox().currentText(), FromUtf8("水果.ini"));
+
+    QVERIFY(Window().WriteWindowState(program->folder.Path("save/slot")).ok());
+    const auto written = TPopSaveRecord::Parse(program->folder.Read("save/slot/default.sav"));
+    QVERIFY(written.has_value());
+    QCOMPARE(written->Get(TPopSaveRecord::kLibraryPosition), 1);
+    QCOMPARE(written->Get(TPopSaveRecord::kReserved16), 4242);
+    Window().ShowStatistics();
+    QCOMPARE(program->fixture.prompter.shown.back().caption, std::string("信息"));
+    QVERIFY(program->fixture.prompter.shown.back().text.find("累计正确的点击：12") != std::string::npos);
   }
 
   // A library edited during the run is offered for saving when the window goes.
