@@ -92,6 +92,8 @@ class WeatherParticles {
   }
   void Step(Random& random);
   void Clear() { m_particles.clear(); }
+  // A particle as it is (a test's or a benchmark's crowd).
+  void Add(const Particle& particle) { m_particles.push_back(particle); }
   const std::vector<Particle>& Particles() const { return m_particles; }
 
  private:

@@ -18,6 +18,7 @@ int RunUnpackCommand(const Arguments& args);
 int RunVerifyCommand(const Arguments& args);
 int RunRunCommand(const Arguments& args);
 int RunCommandsCommand(const Arguments& args);
+int RunBattleCommand(const Arguments& args);
 int RunRedCommand(const Arguments& args);
 int RunLibraryCommand(const Arguments& args);
 int RunVoicesCommand(const Arguments& args);
