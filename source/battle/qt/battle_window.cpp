@@ -1,10 +1,18 @@
 #include "battle/qt/battle_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLocalServer>
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include "battle/battle_options.h"
+#include "battle/battle_scene.h"
 #include "battle/pop_save_record.h"
+#include "battle/qt/battle_renderer.h"
+#include "battle/qt/battle_scene_panel.h"
+#include "common/gbk_text.h"
+#include "settings/effect_presets.h"
 #include "battle/pronunciation.h"
 #include "battle/word_library_state.h"
 #include "common/clock.h"
@@ -22,6 +30,10 @@ namespace {
 
 // The step after which the library list exists and fills the library box.
 constexpr std::string_view kLibraryListProgress = "载入abhs表……80%";
+
+// The idle bars: a title on the word bar and a contact line on the middle choice bar.
+constexpr char kIdleTitle[] = "Duvelin 背单词";
+constexpr char kIdleContact[] = "选好词库，开始战斗吧！";
 
 // Every this many words and right answers one tip page is opened.
 constexpr int kTipsPageEvery = 15;
@@ -44,15 +56,7 @@ class TForm_pop::DesktopOpener final : public ExternalOpener {
 
 TForm_pop::TForm_pop(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TForm_pop"));
-  resize(713, 602);
-  auto* libraryLabel = new QLabel(FromUtf8(kLibraryLabel), this);
-  libraryLabel->setObjectName(QStringLiteral("LibraryLabel"));
-  libraryLabel->setGeometry(448, 4, 64, 22);
-  m_libraryBox = new QComboBox(this);
-  m_libraryBox->setObjectName(QStringLiteral("LibraryBox"));
-  m_libraryBox->setGeometry(512, 2, 193, 22);
-  m_libraryBox->setToolTip(FromUtf8(kLibraryHint));
-  m_libraryBox->setStatusTip(FromUtf8(kLibraryHint));
+  BuildControls();
   // A library chosen in the box is opened; the action entry opens the library pages and the
   // box goes back to the library in use.
   connect(m_libraryBox, &QComboBox::activated, this, [this](int position) {
@@ -78,12 +82,24 @@ Status TForm_pop::OnCreate(ShellServices& services, BattleWindowOwner& owner) {
   m_state = std::make_unique<BattleWindowState>(*m_clock);
   for (std::string_view step : BattleWindowProgressTexts()) {
     services.ReportProgress(step);
-    if (step == kSettingsLoadProgress) {
+    if (step == BattleWindowProgressTexts().front()) {
+      // The text effects of the big text; the renderer itself follows the settings below.
+      m_effects = std::make_unique<EffectPresets>(EffectPresets::Load(services.folder));
+    } else if (step == kSettingsLoadProgress) {
       Status loaded = LoadStartupSettings(services.folder, services.options, services.random);
       if (!loaded) {
         services.prompter.ShowError(loaded.message(), kStartupErrorCaption);
         return loaded;
       }
+      // The renderer, on the settings just read (bar width, colours, black background): the
+      // particle picture and the word-root lists. Without the picture the program goes on with a
+      // message and draws no particles.
+      m_renderer = std::make_unique<BattleRenderer>(services.folder, services.options.display, *m_effects);
+      m_blackBackground = services.options.display.game_bk != 0;
+      if (Status started = m_renderer->Start(); !started)
+        services.prompter.ShowMessage(started.message(), kStartupErrorCaption, Prompter::Buttons::Ok,
+                                      Prompter::Icon::Error);
+      m_particles = std::make_unique<WeatherParticles>();
       const GeneralOptions& general = services.options.general;
       owner.ApplyReaderOptions(general.quci_guangbiao ? PickingMode::ByCaret : PickingMode::ByMouse,
                                     general.langdu_gaoliang ? ReadingHighlight::On : ReadingHighlight::Off);
@@ -105,8 +121,27 @@ Status TForm_pop::OnCreate(ShellServices& services, BattleWindowOwner& owner) {
       m_libraries->FillLibraryList();
       m_libraries->SelectLibraryAtStart(m_state->Record().LibraryPosition());
       LibraryListChanged();
+      // The three boxes and the animation and sound options of the last run.
+      ApplyOptionBits(m_state->Record().Get(TPopSaveRecord::kOptionBits));
+      m_battleOptions = std::make_unique<BattleOptions>(m_state->Record(), m_blackBackground);
+      m_renderer->SetBlackBackground(m_blackBackground);
+      // The idle bars until the first question.
+      m_renderer->DrawWordBar(Utf8ToGbk(kIdleTitle));
+      for (int bar = 1; bar <= 3; ++bar)
+        m_renderer->DrawChoiceBar(bar == 2 ? Utf8ToGbk(kIdleContact) : std::string(), bar, ChoiceColour::Normal);
+      RenderFrame();
+    } else if (step == BattleWindowProgressTexts().back()) {
+      m_sounds = services.speech.MakeAudioOutput();
     }
   }
+  // The instance name: other programs can see that Duvelin runs. Taken when free; a second
+  // copy on another program folder goes on without it.
+  m_instanceServer = new QLocalServer(this);
+  if (!m_instanceServer->listen(QString::fromLatin1(kBattleInstanceName))) {
+    delete m_instanceServer;
+    m_instanceServer = nullptr;
+  }
+  if (!services.options.general.show_ad_web) AddWebStrip();
   // The reader's new-word book adds its entry to these libraries.
   owner.SetBattleWindow(this);
   return Status::Ok();

@@ -2,19 +2,31 @@
 // where the settings are loaded into the options record and handed to the main window's
 // reading controls, each step reported on the splash, and where the word libraries are set
 // up: it owns the library state and the library box that lists it, the English voice and the
-// pronunciation service that every English word of the program goes through. Battles and the
-// renderer come with the battle window itself.
+// pronunciation service that every English word of the program goes through. It holds the
+// renderer panel with the battle renderer, the three quiz boxes, the animation and sound options,
+// the battle sounds, the saved state and the instance name other programs can see. The quiz and
+// the battle kinds draw through it.
 #pragma once
 
 #include <QDialog>
 
+#include <functional>
+
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "common/result.h"
 #include "common/qt/speech_devices.h"
 
+class QCheckBox;
 class QComboBox;
+class QLabel;
+class QLocalServer;
+class QMenu;
+class QPushButton;
+class QTimer;
 
 namespace duvelin {
 
@@ -24,10 +36,28 @@ class BattleWindowState;
 class Pronunciation;
 class BattleWindowOwner;
 class WordLibraryState;
+class BattleRenderer;
+class BattleScenePanel;
+class BattleOptions;
+class EffectPresets;
+class WeatherParticles;
 
 // The library box's label and hint.
 inline constexpr char kLibraryLabel[] = "当前词库：";
 inline constexpr char kLibraryHint[] = "选择词库";
+// The three quiz boxes and their hints.
+inline constexpr char kSpeakBoxCaption[] = "朗读";
+inline constexpr char kSpeakBoxHint[] = "朗读英文单词或者句子。重复朗读快捷键 R";
+inline constexpr char kReverseBoxCaption[] = "反向学习";
+inline constexpr char kReverseBoxHint[] = "显示中文，选择正确的英文解释。";
+inline constexpr char kDelayBoxCaption[] = "单词解释延迟显示";
+inline constexpr char kDelayBoxHint[] =
+    "如需立即显示单词解释，请在游戏内的杂货铺购买时间加速丸并取消这里的打钩。";
+// The name other programs can see while the program runs.
+inline constexpr char kBattleInstanceName[] = "quorvi_gameword";
+inline constexpr int kBattleWindowWidth = 713;
+inline constexpr int kBattleWindowHeight = 602;
+inline constexpr int kWebStripHeight = 100;
 
 class TForm_pop final : public QDialog {
  public:
@@ -61,9 +91,64 @@ class TForm_pop final : public QDialog {
   void ShowStatistics();
   BattleWindowState* State() const { return m_state.get(); }
   int DoneCount() const { return m_doneCount; }
+  // WriteQuickSlots: the quick-slot lines (nothing fills them) as a text file (at a game save).
+  Status WriteQuickSlots(const std::filesystem::path& file) const;
+
+  // The scene: the renderer (null until creation made it), a frame drawn now, the fly-in of
+  // the bars (`done` runs at its end, after 60 animation ticks), a pause that keeps frames and
+  // events flowing, and a battle sound (0–3) while battle sounds are on.
+  BattleRenderer* Renderer() const { return m_renderer.get(); }
+  BattleScenePanel& Panel() const { return *m_panel; }
+  void RenderFrame();
+  void StartFlyIn(std::function<void()> done = {});
+  bool FlyInRunning() const;
+  void PauseWithAnimation(int milliseconds);
+  void PlaySound(int index);
+  BattleOptions& Options() const { return *m_battleOptions; }
+  QMenu& OptionsMenu() const { return *m_optionsMenu; }
+  QCheckBox& SpeakBox() const { return *m_speakBox; }
+  QCheckBox& ReverseBox() const { return *m_reverseBox; }
+  QCheckBox& DelayBox() const { return *m_delayBox; }
+  QLabel& StatusPanel(int index) const { return *m_statusPanels[static_cast<size_t>(index)]; }
+  QWidget* WebStrip() const { return m_webStrip; }
+  bool InstanceNameHeld() const;
+
+ protected:
+  bool event(QEvent* event) override;
 
  private:
   class DesktopOpener;
+
+  void BuildControls();
+  void BuildOptionsMenu();
+  void UpdateOptionsMenu();
+  void ApplyOptionBits(int32_t bits);
+  void AddWebStrip();
+  void AnimationTick();
+
+  QCheckBox* m_speakBox = nullptr;
+  QCheckBox* m_reverseBox = nullptr;
+  QCheckBox* m_delayBox = nullptr;
+  QPushButton* m_optionsButton = nullptr;
+  QMenu* m_optionsMenu = nullptr;
+  QLabel* m_libraryLabel = nullptr;
+  BattleScenePanel* m_panel = nullptr;
+  QWidget* m_strategyPanel = nullptr;
+  std::array<QLabel*, 10> m_nameLabels{};
+  std::array<QLabel*, 2> m_statusPanels{};
+  QWidget* m_webStrip = nullptr;
+  QLocalServer* m_instanceServer = nullptr;
+  QTimer* m_animationTimer = nullptr;
+
+  std::unique_ptr<EffectPresets> m_effects;
+  std::unique_ptr<BattleRenderer> m_renderer;
+  std::unique_ptr<WeatherParticles> m_particles;
+  std::unique_ptr<BattleOptions> m_battleOptions;
+  bool m_blackBackground = false;
+  int m_flyInKind = 6;
+  int m_flyInTick = 60;
+  std::function<void()> m_flyInDone;
+  std::unique_ptr<AudioOutput> m_sounds;
 
   QComboBox* m_libraryBox = nullptr;
   std::unique_ptr<SystemClock> m_clock;

@@ -5,9 +5,15 @@
 #include "battle/qt/battle_window.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QCheckBox>
 #include <QLabel>
 
+#include "battle/battle_options.h"
 #include "battle/pop_save_record.h"
+#include "battle/qt/battle_renderer.h"
+#include "battle/qt/battle_scene_panel.h"
 #include "battle/qt/battle_window_owner.h"
 #include "battle/word_library_state.h"
 #include "common/gbk_text.h"
@@ -137,6 +143,79 @@ class BattleWindowTest : public QObject {
     Window().ShowStatistics();
     QCOMPARE(program->fixture.prompter.shown.back().caption, std::string("信息"));
     QVERIFY(program->fixture.prompter.shown.back().text.find("累计正确的点击：12") != std::string::npos);
+  }
+
+  // The window's controls and places, the renderer panel showing the idle scene, the options
+  // menu with its captions and the background message, and the instance name.
+  void controlsPanelAndOptionsMenu() {
+    Start();
+    TForm_pop& window = Window();
+    QCOMPARE(window.size(), QSize(713, 602));
+    QCOMPARE(window.SpeakBox().text(), FromUtf8("朗读"));
+    QCOMPARE(window.SpeakBox().geometry().x(), 8);
+    QCOMPARE(window.ReverseBox().geometry().x(), 64);
+    QCOMPARE(window.DelayBox().geometry().x(), 144);
+    QVERIFY(window.SpeakBox().isChecked() && !window.ReverseBox().isChecked() && window.DelayBox().isChecked());
+    QCOMPARE(window.Panel().geometry(), QRect(8, 24, 640, 480));
+    QVERIFY(!window.Panel().Frame().isNull());  // the idle scene
+    QVERIFY(window.Renderer());
+    QVERIFY(!window.WebStrip());  // show_ad_web "1" in the bundled settings
+    QVERIFY(window.InstanceNameHeld());
+
+    // Reverse learning unticks and disables the speak box, and reading aloud stops.
+    window.ReverseBox().setChecked(true);
+    QVERIFY(!window.SpeakBox().isChecked() && !window.SpeakBox().isEnabled());
+    QVERIFY(!window.ReadAloudEnabled());
+    window.ReverseBox().setChecked(false);
+    QVERIFY(window.SpeakBox().isChecked() && window.ReadAloudEnabled());
+
+    QMenu& menu = window.OptionsMenu();
+    emit menu.aboutToShow();
+    QStringList captions;
+    for (QAction* action : menu.actions()) captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(captions, (QStringList{"关闭单词动画", "关闭单词透明效果", "-", "关闭策略窗口动画", "关闭策略窗口透明", "-",
+                                    "启用黑色背景", "-", "关闭怪物叫声", "关闭战斗音效", "-", "恢复默认值"}));
+    menu.actions().at(0)->trigger();  // word animation off
+    menu.actions().at(6)->trigger();  // black background on
+    QCOMPARE(program->fixture.prompter.shown.back().text,
+             std::string("黑色背景已经临时启用，如需保存此设置，请点击游戏的“系统设置”页面，在那里更改并保存。"));
+    QCOMPARE(program->fixture.prompter.shown.back().caption, std::string("注意"));
+    QCOMPARE(window.Panel().Frame().pixelColor(5, 5), QColor(0, 0, 0));
+    emit menu.aboutToShow();
+    QCOMPARE(menu.actions().at(0)->text(), FromUtf8("开启单词动画"));
+    QCOMPARE(menu.actions().at(6)->text(), FromUtf8("关闭黑色背景"));
+    QCOMPARE(window.State()->Record().Get(TPopSaveRecord::kFlyInMoveOff), 1);
+    menu.actions().at(11)->trigger();  // restore defaults
+    emit menu.aboutToShow();
+    QCOMPARE(menu.actions().at(0)->text(), FromUtf8("关闭单词动画"));
+    QCOMPARE(menu.actions().at(6)->text(), FromUtf8("启用黑色背景"));
+
+    if (qEnvironmentVariableIsSet("DUVELIN_SCREENSHOTS")) {
+      window.show();
+      QTest::qWait(300);
+      window.grab().save(qEnvironmentVariable("DUVELIN_SCREENSHOTS") + QStringLiteral("/battle_window.png"));
+    }
+  }
+
+  // With both fly-in options off the bars stand in place at full opacity from the first
+  // tick, and the end of the fly-in still comes after 60 ticks.
+  void flyInWithBothOptionsOffEndsAfterSixtyTicks() {
+    Start();
+    TForm_pop& window = Window();
+    window.Options().Click(BattleOption::WordAnimation);
+    window.Options().Click(BattleOption::WordTransparency);
+    window.Renderer()->DrawWordBar("apple");
+    bool ended = false;
+    QElapsedTimer clock;
+    clock.start();
+    window.StartFlyIn([&ended] { ended = true; });
+    QVERIFY(window.FlyInRunning());
+    const QImage first = window.Panel().Frame();
+    // In place and opaque: the frame shows the word bar's own colour where the bar belongs.
+    QCOMPARE(first.pixelColor(194, 172), window.Renderer()->WordBarPicture().pixelColor(2, 2));
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
+    QVERIFY(clock.elapsed() >= 59 * 15);  // sixty ticks of at least 15 ms
+    QVERIFY(!window.FlyInRunning());
   }
 
   // A library edited during the run is offered for saving when the window goes.
