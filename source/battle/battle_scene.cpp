@@ -126,6 +126,22 @@ std::vector<TreeStroke> PlaceholderTrees(int width, Random& random) {
   return strokes;
 }
 
+std::vector<SceneRect> ZoomOpenRectangles(const SceneRect& window) {
+  std::vector<SceneRect> rectangles;
+  const int width = window.Width(), height = window.Height();
+  if (width <= 0 || height <= 0) return rectangles;
+  const int step = width < 32 ? 8 : width / 32;
+  const double centreX = (window.left + window.right) / 2.0, centreY = (window.top + window.bottom) / 2.0;
+  for (int k = 1;; ++k) {
+    const double dx = static_cast<double>(step) * k, dy = dx * height / width;
+    const SceneRect next{static_cast<int>(centreX - dx), static_cast<int>(centreY - dy),
+                         static_cast<int>(centreX + dx), static_cast<int>(centreY + dy)};
+    if (next.left < window.left || next.top < window.top) break;
+    rectangles.push_back({next.left + 2, next.top + 2, next.right, next.bottom});
+  }
+  return rectangles;
+}
+
 void WeatherParticles::Step(Random& random) {
   if (random.Below(3) == 0) {
     Particle particle{};

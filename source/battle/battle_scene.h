@@ -74,6 +74,14 @@ struct TreeStroke {
 std::vector<TreeStroke> PlaceholderTrees(int width, Random& random);
 inline constexpr uint8_t kPlaceholderFill[3] = {220, 218, 232};
 
+// The zoom-open effect before a battle opened by a command ending in "_a": the rectangles drawn
+// one after another (every 25 ms) from the centre of the window's future rectangle outwards, by
+// width div 32 (8 below 32) a step sideways and in proportion up and down, until the next one
+// would pass the window's left or top edge. Each is drawn from (left + 2, top + 2) to its
+// right and bottom.
+std::vector<SceneRect> ZoomOpenRectangles(const SceneRect& window);
+inline constexpr int kZoomStepMs = 25;
+
 // The weather particles: born at the top with a third's chance per step, drifting down with
 // their velocity and acceleration, gone after 180 steps.
 class WeatherParticles {

@@ -131,3 +131,25 @@ TEST(BattleScene, ParticlesAreBornAtTheTopAndLiveFor180Steps) {
 
 }  // namespace
 }  // namespace duvelin
+
+namespace duvelin {
+namespace {
+
+TEST(BattleScene, ZoomOpenGrowsFromTheCentreToTheWindowsEdges) {
+  const SceneRect window{100, 50, 100 + 713, 50 + 602};
+  const std::vector<SceneRect> rectangles = ZoomOpenRectangles(window);
+  ASSERT_FALSE(rectangles.empty());
+  EXPECT_EQ(rectangles.size(), 16u);  // 713 / 2 / 22 steps of 22 pixels
+  const SceneRect& first = rectangles.front();
+  EXPECT_EQ(first.right - (first.left - 2), 44);  // one step of 713 div 32 = 22 each way
+  for (size_t i = 1; i < rectangles.size(); ++i) {
+    EXPECT_LT(rectangles[i].left, rectangles[i - 1].left);
+    EXPECT_LT(rectangles[i].top, rectangles[i - 1].top);
+  }
+  EXPECT_GE(rectangles.back().left - 2, window.left);
+  EXPECT_GE(rectangles.back().top - 2, window.top);
+  EXPECT_EQ(ZoomOpenRectangles(SceneRect{0, 0, 20, 10}).size(), 1u);  // steps of 8 below 32
+}
+
+}  // namespace
+}  // namespace duvelin

@@ -41,6 +41,7 @@ class BattleScenePanel;
 class BattleOptions;
 class EffectPresets;
 class WeatherParticles;
+class ZoomOverlay;
 
 // The library box's label and hint.
 inline constexpr char kLibraryLabel[] = "当前词库：";
@@ -104,6 +105,10 @@ class TForm_pop final : public QDialog {
   bool FlyInRunning() const;
   void PauseWithAnimation(int milliseconds);
   void PlaySound(int index);
+  // The zoom-open effect over the owner window before a battle of `kind` opened by a command
+  // ending in "_a"; its rectangles stay until the window hides.
+  void PlayZoomOpen(int kind);
+  ZoomOverlay* ZoomLayer() const { return m_zoomOverlay; }
   BattleOptions& Options() const { return *m_battleOptions; }
   QMenu& OptionsMenu() const { return *m_optionsMenu; }
   QCheckBox& SpeakBox() const { return *m_speakBox; }
@@ -115,6 +120,7 @@ class TForm_pop final : public QDialog {
 
  protected:
   bool event(QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   class DesktopOpener;
@@ -139,6 +145,7 @@ class TForm_pop final : public QDialog {
   QWidget* m_webStrip = nullptr;
   QLocalServer* m_instanceServer = nullptr;
   QTimer* m_animationTimer = nullptr;
+  ZoomOverlay* m_zoomOverlay = nullptr;
 
   std::unique_ptr<EffectPresets> m_effects;
   std::unique_ptr<BattleRenderer> m_renderer;

@@ -10,6 +10,7 @@
 #include <QLocalServer>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusTipEvent>
 #include <QThread>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "battle/qt/battle_renderer.h"
 #include "battle/qt/battle_scene_panel.h"
 #include "battle/qt/battle_window.h"
+#include "battle/qt/zoom_overlay.h"
 #include "common/file_io.h"
 #include "common/qt/qt_text.h"
 #include "common/qt/shell_services.h"
@@ -234,6 +236,27 @@ void TForm_pop::PauseWithAnimation(int milliseconds) {
     QThread::msleep(10);
   }
   if (timerWasRunning) m_animationTimer->start();
+}
+
+void TForm_pop::PlayZoomOpen(int kind) {
+  QWidget* owner = parentWidget();
+  if (!owner || !owner->isVisible()) return;
+  delete m_zoomOverlay;
+  // The window's future place: centred on the desktop, in the owner's coordinates.
+  QRect future(QPoint(0, 0), size());
+  future.moveCenter(owner->screen()->availableGeometry().center());
+  future.moveTopLeft(owner->mapFromGlobal(future.topLeft()));
+  std::vector<QRect> rectangles;
+  for (const SceneRect& r : ZoomOpenRectangles({future.left(), future.top(), future.right(), future.bottom()}))
+    rectangles.emplace_back(QPoint(r.left, r.top), QPoint(r.right, r.bottom));
+  m_zoomOverlay = new ZoomOverlay(*owner, kind == 1 ? QColor(173, 252, 127) : QColor(245, 128, 78));
+  m_zoomOverlay->Play(rectangles);
+}
+
+void TForm_pop::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  delete m_zoomOverlay;
+  m_zoomOverlay = nullptr;
 }
 
 void TForm_pop::PlaySound(int index) {

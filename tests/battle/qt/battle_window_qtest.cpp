@@ -15,6 +15,8 @@
 #include "battle/qt/battle_renderer.h"
 #include "battle/qt/battle_scene_panel.h"
 #include "battle/qt/battle_window_owner.h"
+#include "battle/qt/zoom_overlay.h"
+#include "shell/qt/main_window.h"
 #include "battle/word_library_state.h"
 #include "common/gbk_text.h"
 #include "common/qt/qt_text.h"
@@ -216,6 +218,40 @@ class BattleWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
     QVERIFY(clock.elapsed() >= 59 * 15);  // sixty ticks of at least 15 ms
     QVERIFY(!window.FlyInRunning());
+  }
+
+  // Without show_ad_web the web strip sits on top and everything moves down by 100.
+  void theWebStripWhenShowAdWebIsOff() {
+    program = std::make_unique<ProgramWindows>();
+    program->folder.WriteGbk("dat/set.txt", "show_ad_web=0\r\n");
+    program->folder.CopyBundled("words.ini");
+    QVERIFY(program->windows.CreateAll().ok());
+    TForm_pop& window = Window();
+    QVERIFY(window.WebStrip());
+    QCOMPARE(window.WebStrip()->geometry(), QRect(0, 0, 700, 100));
+    QCOMPARE(window.size(), QSize(713, 702));
+    QCOMPARE(window.Panel().geometry(), QRect(8, 124, 640, 480));
+    QCOMPARE(window.SpeakBox().geometry().y(), 103);
+  }
+
+  // The zoom-open effect draws its dotted rectangles over the main window and they go with the
+  // battle window.
+  void zoomOpenOverTheMainWindow() {
+    Start();
+    TForm1& main = *program->windows.MainWindow();
+    main.resize(1000, 760);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    Window().PlayZoomOpen(1);
+    QVERIFY(Window().ZoomLayer());
+    QVERIFY(Window().ZoomLayer()->Drawn().size() > 5);
+    const QRect last = Window().ZoomLayer()->Drawn().back();
+    QVERIFY(last.width() > 600 && last.width() <= 713);
+    if (qEnvironmentVariableIsSet("DUVELIN_SCREENSHOTS"))
+      main.grab().save(qEnvironmentVariable("DUVELIN_SCREENSHOTS") + QStringLiteral("/zoom_open.png"));
+    Window().show();
+    Window().hide();
+    QVERIFY(!Window().ZoomLayer());
   }
 
   // A library edited during the run is offered for saving when the window goes.
