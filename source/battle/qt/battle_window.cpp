@@ -105,6 +105,11 @@ Status TForm_pop::OnCreate(ShellServices& services, BattleWindowOwner& owner) {
                                     general.langdu_gaoliang ? ReadingHighlight::On : ReadingHighlight::Off);
       CreatePronunciation(services);
     } else if (step == kShortcutProgress) {
+      // The strategy keys, the choice keys, the delete key and the quick slots ("Y", "Del",
+      // "Ctrl+F1", …); the quiz and the battles act on them.
+      m_keys.clear();
+      for (const ShortcutKey& key : kShortcutKeys)
+        m_keys.emplace_back(FromUtf8(services.options.shortcuts.*key.field), QKeySequence::PortableText);
       owner.ApplyReaderFont(services.options.general.readerFont);
     } else if (step == kLibraryListProgress) {
       // The state of the last run: its indexes go to the options, its library is selected.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
 
 #include <functional>
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/result.h"
 #include "common/qt/speech_devices.h"
@@ -109,6 +111,9 @@ class TForm_pop final : public QDialog {
   // ending in "_a"; its rectangles stay until the window hides.
   void PlayZoomOpen(int kind);
   ZoomOverlay* ZoomLayer() const { return m_zoomOverlay; }
+  // The window's keys from their shortcut texts (game_gong … game_key5, in that order); an
+  // empty sequence for a text that names no key.
+  const std::vector<QKeySequence>& Keys() const { return m_keys; }
   BattleOptions& Options() const { return *m_battleOptions; }
   QMenu& OptionsMenu() const { return *m_optionsMenu; }
   QCheckBox& SpeakBox() const { return *m_speakBox; }
@@ -146,6 +151,7 @@ class TForm_pop final : public QDialog {
   QLocalServer* m_instanceServer = nullptr;
   QTimer* m_animationTimer = nullptr;
   ZoomOverlay* m_zoomOverlay = nullptr;
+  std::vector<QKeySequence> m_keys;
 
   std::unique_ptr<EffectPresets> m_effects;
   std::unique_ptr<BattleRenderer> m_renderer;

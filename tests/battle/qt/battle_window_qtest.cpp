@@ -163,6 +163,14 @@ class BattleWindowTest : public QObject {
     QVERIFY(window.Renderer());
     QVERIFY(!window.WebStrip());  // show_ad_web "1" in the bundled settings
     QVERIFY(window.InstanceNameHeld());
+    // The keys from their shortcut texts, in the order of the settings' keys.
+    QCOMPARE(window.Keys().size(), std::size(kShortcutKeys));
+    for (size_t i = 0; i < window.Keys().size(); ++i)
+      QCOMPARE(window.Keys()[i].toString(QKeySequence::PortableText),
+               QKeySequence(FromUtf8(program->fixture.options.shortcuts.*kShortcutKeys[i].field)).toString(
+                   QKeySequence::PortableText));
+    QCOMPARE(window.Keys()[0], QKeySequence(QStringLiteral("A")));  // game_gong=A in the bundled settings
+    QCOMPARE(window.Keys()[8], QKeySequence(Qt::Key_Delete));  // game_del=Del
 
     // Reverse learning unticks and disables the speak box, and reading aloud stops.
     window.ReverseBox().setChecked(true);
