@@ -201,6 +201,26 @@ void BattleRenderer::Render(QImage& frame) const {
   for (size_t bar = 0; bar < 4; ++bar) {
     if (m_barPictures[bar].isNull()) continue;
     const SceneRect& r = m_bars.bars[bar];
+    if (m_hoveredBar && static_cast<size_t>(*m_hoveredBar) == bar) {
+      // The picture modulated by its corner colours: clear white at the top, opaque orange (or
+      // rose after a bought hint) at the bottom.
+      QImage shaded = m_barPictures[bar];
+      QPainter shade(&shaded);
+      QLinearGradient tint(0, 0, 0, shaded.height());
+      tint.setColorAt(0, QColor(255, 255, 255));
+      tint.setColorAt(1, m_hoverAfterHint ? QColor(255, 0, 175) : QColor(255, 175, 0));
+      shade.setCompositionMode(QPainter::CompositionMode_Multiply);
+      shade.fillRect(shaded.rect(), tint);
+      shade.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+      QLinearGradient alpha(0, 0, 0, shaded.height());
+      alpha.setColorAt(0, QColor(0, 0, 0, 0));
+      alpha.setColorAt(1, QColor(0, 0, 0, 255));
+      shade.fillRect(shaded.rect(), alpha);
+      shade.end();
+      painter.setOpacity(1.0);
+      painter.drawImage(QPoint(r.left, r.top), shaded);
+      continue;
+    }
     painter.setOpacity(m_bars.alphas[bar] / 255.0);
     painter.drawImage(QRect(r.left, r.top, r.Width(), r.Height()), m_barPictures[bar]);
   }

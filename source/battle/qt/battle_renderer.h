@@ -56,6 +56,13 @@ class BattleRenderer {
   void SetBars(const FlyInFrame& frame) { m_bars = frame; }
   void SetCountdown(std::optional<int> seconds) { m_countdown = seconds; }
   void SetParticles(const WeatherParticles* particles) { m_particles = particles; }
+  // The choice bar under the pointer while the choices are shown (nothing: none): drawn at its
+  // picture's size with its corners shaded from clear at the top to orange at the bottom, or
+  // to rose after a bought hint.
+  void SetHoveredBar(std::optional<int> bar, bool afterHint = false) {
+    m_hoveredBar = bar;
+    m_hoverAfterHint = afterHint;
+  }
 
   // The frame: a black clear, then everything shown, in the scene's order.
   void Render(QImage& frame) const;
@@ -84,6 +91,8 @@ class BattleRenderer {
   QImage m_bigText;
   std::optional<int> m_countdown;
   const WeatherParticles* m_particles = nullptr;
+  std::optional<int> m_hoveredBar;
+  bool m_hoverAfterHint = false;
 };
 
 }  // namespace duvelin

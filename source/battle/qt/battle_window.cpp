@@ -187,10 +187,13 @@ void TForm_pop::ShowTipsPage() {
   if (m_owner->AdvertisingClosed()) return;
   if (++m_doneCount % kTipsPageEvery != 0) return;
   const int page = m_services->random.Between(1, kTipsPageCount);
-  // The battle window's own web strip comes with its battles; the main window's browser
-  // shows the page when the settings ask for it.
+  const std::string address = std::string(kTipPagePrefix) + std::to_string(page) + ".htm";
+  // In the main window's browser when the settings say so; otherwise in the web strip while
+  // the battle window is the active window.
   if (m_services->options.general.show_ad_web)
-    m_owner->OpenInBrowser(std::string(kTipPagePrefix) + std::to_string(page) + ".htm");
+    m_owner->OpenInBrowser(address);
+  else if (auto* strip = static_cast<WebBrowser*>(m_webStrip); strip && isActiveWindow())
+    strip->Navigate(address);
 }
 
 void TForm_pop::LibraryListChanged() {

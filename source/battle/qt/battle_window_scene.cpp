@@ -257,6 +257,14 @@ void TForm_pop::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
   delete m_zoomOverlay;
   m_zoomOverlay = nullptr;
+  // The end of a battle: the countdown hidden, the particles off and cleared, the timers
+  // stopped.
+  m_animationTimer->stop();
+  if (m_particles) m_particles->Clear();
+  if (m_renderer) {
+    m_renderer->SetCountdown(std::nullopt);
+    m_renderer->SetParticles(nullptr);
+  }
 }
 
 void TForm_pop::PlaySound(int index) {

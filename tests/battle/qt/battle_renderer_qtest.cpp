@@ -101,6 +101,25 @@ class BattleRendererTest : public QObject {
     QVERIFY(CountNear(bar.copy(0, 21, bar.width(), 21), Qt::black, 90) > 20);
   }
 
+  // The hovered choice bar: clear at its top, orange (rose after a bought hint) at its bottom.
+  void theHoveredBarIsShadedToOrange() {
+    ProgramFolderFixture folder;
+    const EffectPresets effects;
+    BattleDisplay display = Display();
+    display.game_BC_color_R = display.game_BC_color_G = display.game_BC_color_B = 255;
+    BattleRenderer renderer(folder.Folder(), display, effects);
+    renderer.DrawChoiceBar("", 1, ChoiceColour::Normal);
+    renderer.SetHoveredBar(1);
+    QImage frame = renderer.Render();
+    QVERIFY(frame.pixelColor(300, 220).red() < 16);  // the top row: clear over the black scene
+    const QColor bottom = frame.pixelColor(300, 251);
+    QVERIFY2(bottom.red() > 230 && bottom.green() > 150 && bottom.green() < 190 && bottom.blue() < 20,
+             qPrintable(bottom.name()));
+    renderer.SetHoveredBar(1, true);
+    const QColor hint = renderer.Render().pixelColor(300, 251);
+    QVERIFY2(hint.red() > 230 && hint.green() < 20 && hint.blue() > 150, qPrintable(hint.name()));
+  }
+
   void backgroundsComeFromTheirPictures() {
     ProgramFolderFixture folder;
     QImage left(512, 480, QImage::Format_RGB32), right(128, 480, QImage::Format_RGB32);
