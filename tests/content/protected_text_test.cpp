@@ -14,6 +14,7 @@
 #include "common/md5.h"
 #include "support/fake_prompter.h"
 #include "support/temp_folder.h"
+#include "support/zip_flags.h"
 
 namespace duvelin {
 namespace {
@@ -125,10 +126,7 @@ TEST(ProtectedTextTest, StrongEncryptionIsRefused) {
   const fs::path file = folder.path() / "task.upp";
   ASSERT_TRUE(PackMember(file, DerivedPassword(), "line\r\n"));
   std::string bytes = *ReadWholeFile(file);
-  for (size_t at = bytes.find("PK\x03\x04"); at != std::string::npos; at = bytes.find("PK\x03\x04", at + 4))
-    bytes[at + 6] = 0x41, bytes[at + 7] = 0;
-  for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4))
-    bytes[at + 8] = 0x41, bytes[at + 9] = 0;
+  testing::SetZipFlags(bytes, testing::kStrongEncryptionFlags);
   ASSERT_TRUE(WriteFileAtomically(file, bytes));
   const auto text = UnpackMember(file, DerivedPassword());
   ASSERT_FALSE(text.ok());

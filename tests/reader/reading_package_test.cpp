@@ -19,6 +19,7 @@
 #include "reader/material_tree.h"
 #include "support/fake_prompter.h"
 #include "support/temp_folder.h"
+#include "support/zip_flags.h"
 
 namespace duvelin {
 namespace {
@@ -265,11 +266,7 @@ TEST_F(ReadingPackageTest, AStronglyEncryptedEntryIsRefused) {
   const fs::path package = packages.path() / "strong.red";
   MakeZip(package, {{"a.txt", "secret"}});
   std::string bytes = *ReadWholeFile(package);
-  // General-purpose flags 0x0041 (encrypted, strong encryption) in the local and central headers.
-  for (size_t at = bytes.find("PK\x03\x04"); at != std::string::npos; at = bytes.find("PK\x03\x04", at + 4))
-    bytes[at + 6] = 0x41, bytes[at + 7] = 0;
-  for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4))
-    bytes[at + 8] = 0x41, bytes[at + 9] = 0;
+  testing::SetZipFlags(bytes, testing::kStrongEncryptionFlags);
   ASSERT_TRUE(WriteFileAtomically(package, bytes));
   auto report = ImportReadingPackage(package, TargetText());
   EXPECT_FALSE(report.ok() && !report->written.empty());
