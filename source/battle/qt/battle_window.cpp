@@ -137,6 +137,8 @@ Status TForm_pop::OnCreate(ShellServices& services, BattleWindowOwner& owner) {
       RenderFrame();
     } else if (step == BattleWindowProgressTexts().back()) {
       m_sounds = services.speech.MakeAudioOutput();
+      // 10 dB below full, as the sounds were always played; mpv's volume scale is cubic.
+      m_sounds->SetVolume(68);
     }
   }
   // The instance name: other programs can see that Duvelin runs. Taken when free; a second
