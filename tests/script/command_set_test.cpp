@@ -508,6 +508,9 @@ TEST_F(CommandSetTest, ArgumentsOfTheWrongKindOrMissing) {
   EXPECT_EQ(Eval("game_infobox(25)"), 1);
   ASSERT_EQ(m_prompter.shown.size(), 1u);
   EXPECT_EQ(m_prompter.shown[0].text, "25");
+  // A text where a number is wanted reads as the text's stand-in number, as it always did: not 0.
+  EXPECT_EQ(Eval("game_write_temp(5,'abc')"), 1);
+  EXPECT_NE(State().temps.ReadInteger(5), 0);
   // A word that is neither a number, a text nor a call is an error.
   EXPECT_FALSE(Run("game_page(abc)").ok());
   EXPECT_FALSE(Run("game_no_such_command(1)").ok());

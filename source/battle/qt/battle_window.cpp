@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -144,7 +145,17 @@ Status TForm_pop::OnCreate(ShellServices& services, BattleWindowOwner& owner) {
   // The instance name: other programs can see that Duvelin runs. Taken when free; a second
   // copy on another program folder goes on without it.
   m_instanceServer = new QLocalServer(this);
-  if (!m_instanceServer->listen(QString::fromLatin1(kBattleInstanceName))) {
+  const QString instanceName = QString::fromLatin1(kBattleInstanceName);
+  if (!m_instanceServer->listen(instanceName)) {
+    // Taken by a running copy, or left behind by one that died: only the latter is taken over.
+    QLocalSocket probe;
+    probe.connectToServer(instanceName);
+    if (!probe.waitForConnected(200)) {
+      QLocalServer::removeServer(instanceName);
+      m_instanceServer->listen(instanceName);
+    }
+  }
+  if (!m_instanceServer->isListening()) {
     delete m_instanceServer;
     m_instanceServer = nullptr;
   }

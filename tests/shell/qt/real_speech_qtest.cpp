@@ -29,6 +29,7 @@ class RealSpeechTest : public QObject {
   void englishAndChineseAreSpokenAndTheirEndsReachTheReader() {
     qputenv("DUVELIN_AUDIO_OUTPUT", "null");
     ProgramFolderFixture folder;
+    folder.WithBattlePictures();
     folder.WriteGbk("dat/set.txt", "quci_guangbiao=1\r\nlangdu_gaoliang=1\r\n");
     folder.CopyBundled("words.ini");
     folder.WriteGbk("text/t.txt", "One two. Three four five.\r\n***分割符***\r\n一二。三四五。\r\n");

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -69,6 +70,19 @@ class ProgramFolderFixture {
     Write(relative, in.readAll().toStdString());
   }
 
+  // A file the build made into the program folder (the battle window's pictures).
+  void CopyBuilt(std::string_view relative) const {
+    const QString built = QFileInfo(QStringLiteral(DUVELIN_PROGRAM_PATH)).absolutePath();
+    QFile in(built + QLatin1Char('/') + QString::fromUtf8(relative.data(), static_cast<qsizetype>(relative.size())));
+    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(in.fileName()));
+    Write(relative, in.readAll().toStdString());
+  }
+  // The battle renderer's particle picture, which every program folder holds.
+  bool WithBattlePictures() const {
+    CopyBuilt("img/particle.bmp");
+    return true;
+  }
+
  private:
   QTemporaryDir m_dir;
   ProgramFolder m_folder;
@@ -109,6 +123,7 @@ struct ServiceFixture {
 // before the services, the services before the folder.
 struct ProgramWindows {
   ProgramFolderFixture folder;
+  bool pictures = folder.WithBattlePictures();
   ServiceFixture fixture{folder.Folder()};
   ApplicationWindows windows{fixture.services};
 };

@@ -31,6 +31,7 @@ class StartupTest : public QObject {
  private slots:
   void windowsAreCreatedInOrderWithTheirProgress() {
     ProgramFolderFixture folder;
+    folder.WithBattlePictures();
     folder.CopyBundled("dat/set.txt");
     folder.CopyBundled("words.ini");  // the built-in library the battle window opens
     ServiceFixture fixture(folder.Folder());
