@@ -23,6 +23,7 @@ const std::map<std::string, Subcommand>& Subcommands() {
       {"unpack", {RunUnpackCommand, "print the text of a protected archive"}},
       {"verify", {RunVerifyCommand, "check a protected archive: password, member, watermark, game id"}},
       {"battle", {RunBattleCommand, "draw a frame of the quiz scene with the battle window's renderer"}},
+      {"lrc", {RunLrcCommand, "show an LRC lyric file's tags and timed lines, and the line for given times"}},
       {"commands", {RunCommandsCommand, "list every command of the game with its parameter kinds"}},
       {"run", {RunRunCommand, "run command texts on a fresh game state and print values, temps and events"}},
   };

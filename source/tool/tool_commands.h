@@ -19,6 +19,7 @@ int RunVerifyCommand(const Arguments& args);
 int RunRunCommand(const Arguments& args);
 int RunCommandsCommand(const Arguments& args);
 int RunBattleCommand(const Arguments& args);
+int RunLrcCommand(const Arguments& args);
 int RunRedCommand(const Arguments& args);
 int RunLibraryCommand(const Arguments& args);
 int RunVoicesCommand(const Arguments& args);
