@@ -64,6 +64,8 @@ TEST(Lyric, OffsetMovesLinesButNeverBelowZero) {
   const TLyric later = Load("[offset:-500]\r\n[00:00.30]a\r\n[offset:x]\r\n");
   EXPECT_EQ(later.Offset(), 0);  // the last offset tag read wins; x reads as 0
   EXPECT_EQ(Load("[offset:-500]\r\n[00:00.30]a\r\n").Lines(), Lines({{800, "a"}}));
+  // The offset comes after the sort: a line it cannot move stays, also before moved ones.
+  EXPECT_EQ(Load("[offset:500]\r\n[00:00.30]a\r\n[00:00.60]b\r\n").Lines(), Lines({{300, "a"}, {100, "b"}}));
 }
 
 TEST(Lyric, LookupAndShowing) {
