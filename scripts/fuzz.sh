@@ -34,7 +34,7 @@ for harness in "${harnesses[@]}"; do
   log="$build/$harness.log"
   dictionary=()
   [ -f "$root/fuzz/$harness.dict" ] && dictionary=(-dict="$root/fuzz/$harness.dict")
-  "$build/bin/$harness" -runs="$runs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$build/fuzz-programs/$harness" -runs="$runs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     "${dictionary[@]}" "$corpus" "$root/fuzz/corpus/$harness" >"$log" 2>&1 || {
     echo "$harness: finding (see $log)"
     tail -30 "$log"
