@@ -6,10 +6,14 @@
 #pragma once
 
 #include "script/command_table.h"
+#include "script/script_value.h"
 
 namespace duvelin {
 
 class CoreCommands;
+
+// A condition as a command's value: 1 or 0.
+inline ScriptValue Flag(bool on) { return on ? 1 : 0; }
 
 void RegisterPageCommands(CommandTable& table, CoreCommands& core);
 void RegisterPartyCommands(CommandTable& table, CoreCommands& core);

@@ -17,8 +17,6 @@ namespace {
 
 using Args = CommandArguments;
 
-ScriptValue Flag(bool on) { return on ? 1 : 0; }
-
 // A relative GBK path that names something inside its folder: not absolute, no drive, no ".."
 // component.
 bool StaysInsideFolder(std::string_view name) {

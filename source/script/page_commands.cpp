@@ -18,8 +18,6 @@ namespace {
 
 using Args = CommandArguments;
 
-ScriptValue Flag(bool on) { return on ? 1 : 0; }
-
 // The half-transparent grey cover of game_enabled_scene: an iframe, then a div, over the page.
 std::string CoverScript() {
   const std::string style =

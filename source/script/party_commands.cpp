@@ -2,6 +2,7 @@
 // system, so money stays 0, attribute changes of a member beyond the player are refused and the
 // others change nothing; the bet plays its quiz for a stake of 0. Last, every command that only
 // yields a constant.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -19,10 +20,16 @@ namespace {
 
 using Args = CommandArguments;
 
-ScriptValue Flag(bool on) { return on ? 1 : 0; }
-
-// Member a − 1, or every member for a = 0: a beyond the member count + 1 is refused.
-bool MemberInRange(const PartyTable& party, int32_t a) { return a <= party.MemberCount() + 1; }
+// Runs `change` on member a − 1, or on every member for a = 0. False (nothing done) for an a
+// beyond the member count + 1.
+template <typename Change>
+bool ForMembers(const PartyTable& party, int32_t a, Change change) {
+  if (a > party.MemberCount() + 1) return false;
+  const int32_t first = a == 0 ? 0 : a - 1;
+  const int32_t last = a == 0 ? party.MemberCount() - 1 : first;
+  for (int32_t member = std::max(first, 0); member <= last && member < party.MemberCount(); ++member) change(member);
+  return true;
+}
 
 }  // namespace
 
@@ -33,36 +40,24 @@ void RegisterPartyCommands(CommandTable& table, CoreCommands& core) {
 
   table.Add("game_move_money", "", [](const Args&) { return 1; });
   table.Add("game_clear_money", "", [](const Args&) { return 1; });
-  table.Add("game_attribute_change", "abc", [&party](const Args& a) -> ScriptValue {
-    if (!MemberInRange(party, a.Integer(0))) return 0;
-    const int32_t first = a.Integer(0) == 0 ? 0 : a.Integer(0) - 1;
-    const int32_t last = a.Integer(0) == 0 ? party.MemberCount() - 1 : first;
-    for (int32_t member = first; member <= last && member < party.MemberCount(); ++member) {
+  table.Add("game_attribute_change", "abc", [&party](const Args& a) {
+    return Flag(ForMembers(party, a.Integer(0), [&](int32_t member) {
       const int64_t value = int64_t{party.Attribute(member, a.Integer(1))} + a.Integer(2);
       party.SetAttribute(member, a.Integer(1), value < 0 ? 0 : static_cast<int32_t>(value));
-    }
-    return 1;
+    }));
   });
-  table.Add("game_lingli_add", "ab", [&party](const Args& a) -> ScriptValue {
-    if (!MemberInRange(party, a.Integer(0))) return 0;
-    const int32_t first = a.Integer(0) == 0 ? 0 : a.Integer(0) - 1;
-    const int32_t last = a.Integer(0) == 0 ? party.MemberCount() - 1 : first;
-    for (int32_t member = first; member <= last && member < party.MemberCount(); ++member) {
+  table.Add("game_lingli_add", "ab", [&party](const Args& a) {
+    return Flag(ForMembers(party, a.Integer(0), [&](int32_t member) {
       const int64_t maximum = party.Attribute(member, PartyTable::kSpiritMaximum);
       const int64_t rise = std::llround(static_cast<double>(maximum) * a.Integer(1) / 100.0);
-      int64_t value = party.Attribute(member, PartyTable::kSpirit) + rise;
-      value = value > maximum ? maximum : value;
+      const int64_t value = std::min(party.Attribute(member, PartyTable::kSpirit) + rise, maximum);
       party.SetAttribute(member, PartyTable::kSpirit, value < 0 ? 0 : static_cast<int32_t>(value));
-    }
-    return 1;
+    }));
   });
-  table.Add("game_role_value_half", "a", [&party](const Args& a) -> ScriptValue {
-    if (!MemberInRange(party, a.Integer(0))) return 0;
-    const int32_t first = a.Integer(0) == 0 ? 0 : a.Integer(0) - 1;
-    const int32_t last = a.Integer(0) == 0 ? party.MemberCount() - 1 : first;
-    for (int32_t member = first; member <= last && member < party.MemberCount(); ++member)
+  table.Add("game_role_value_half", "a", [&party](const Args& a) {
+    return Flag(ForMembers(party, a.Integer(0), [&](int32_t member) {
       party.SetAttribute(member, PartyTable::kHalved, party.Attribute(member, PartyTable::kHalved) / 2);
-    return 1;
+    }));
   });
   table.Add("game_bet", "ab", [&](const Args& a) {
     if (!state.temps.Find(a.Integer(0))) {

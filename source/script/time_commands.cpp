@@ -23,8 +23,6 @@ namespace {
 
 using Args = CommandArguments;
 
-ScriptValue Flag(bool on) { return on ? 1 : 0; }
-
 // The game's draw for a command's n: n = 0 (and, as nothing else makes sense, a negative n)
 // counts as 1.
 int32_t Draw(Random& random, int32_t n) { return static_cast<int32_t>(Chance(random, n > 0 ? static_cast<uint32_t>(n) : 1)); }
