@@ -97,6 +97,14 @@ class GameLinksTest : public QObject {
     folder->WriteGbk("web/adgame.htm", AdvertisementGamePage());
     window->BrowserBand().Navigate("duvelin://local/web/adgame.htm");
     QVERIFY(window->BrowserBand().WaitForLoad());
+    // The frame's own page may still be loading on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(window->BrowserBand()
+                                 .RunScript(QStringLiteral("(function(){var f=document.getElementById('ad_layer1');"
+                                                           "return !!(f&&f.contentDocument&&"
+                                                           "f.contentDocument.getElementById('more'));})()"))
+                                 .value_or(QVariant(false))
+                                 .toBool(),
+                             kWaitMs);
     QVERIFY(window->BrowserBand().RunScript(QStringLiteral(
         "document.getElementById('ad_layer1').contentDocument.getElementById('more').click(); 1")));
     const AdvertisementState& advertisement = window->Game().Notices().Advertisement();
