@@ -37,6 +37,8 @@ Scheduler::TimerId QtScheduler::Start(uint32_t milliseconds, Task task, bool rep
   const TimerId id = ++m_nextId;
   auto* timer = new QTimer(m_context.get());
   timer->setSingleShot(!repeating);
+  // A coarse timer may fire up to 5 % early; the game's delays and timers must never be short.
+  timer->setTimerType(Qt::PreciseTimer);
   timer->setInterval(static_cast<int>(milliseconds));
   QObject::connect(timer, &QTimer::timeout, m_context.get(), [this, id] { Fire(id); });
   m_timers[id] = timer;
