@@ -112,6 +112,7 @@ void TForm_pop::BuildControls() {
   m_statusPanels[1]->setFrameShadow(QFrame::Sunken);
 
   m_animationTimer = new QTimer(this);
+  m_animationTimer->setTimerType(Qt::PreciseTimer);  // the fly-in's 60 ticks take their full time
   connect(m_animationTimer, &QTimer::timeout, this, &TForm_pop::AnimationTick);
   BuildOptionsMenu();
 }
