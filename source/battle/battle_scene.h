@@ -36,6 +36,7 @@ struct BarLayout {
 
 inline constexpr int kWordBarHeight = 42;
 inline constexpr int kChoiceBarHeight = 32;
+enum class StatusLine { Upper, Lower };
 inline constexpr int kStatusLineX = 192;
 inline constexpr int kUpperStatusY = 125;
 inline constexpr int kLowerStatusY = 340;

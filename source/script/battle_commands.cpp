@@ -24,9 +24,19 @@ ScriptValue Won(const BattleOutcome& outcome) { return outcome.result == 1 ? 1 :
 void RegisterBattleCommands(CommandTable& table, CoreCommands& core) {
   CoreCommandServices& services = core.Services();
   BattleRunner& battles = services.battles;
-  auto run = [&battles](int32_t mode, int32_t parameter, int32_t fight, BattleOpening opening,
-                        std::string partner = {}) {
-    return battles.RunBattle(BattleRequest{mode, parameter, fight, opening, std::move(partner)});
+  auto run = [&battles, &core, &services](int32_t mode, int32_t parameter, int32_t fight, BattleOpening opening,
+                                          std::string partner = {}) {
+    GameState& state = services.state;
+    // A battle changes the game, whatever its outcome.
+    state.UnsavedGame = true;
+    BattleOutcome outcome = battles.RunBattle(
+        BattleRequest{mode, parameter, fight, opening, std::move(partner), state.Weather, state.NoEscape});
+    // Each find is one piece of the item of that name in the goods catalogue.
+    for (const std::string& find : outcome.finds) {
+      if (!core.Catalogue().Load(services.folder)) break;
+      if (auto number = core.Catalogue().NumberOf(find)) state.goods.Change(*number, 1);
+    }
+    return outcome;
   };
 
   table.Add("game_pop", "n", [run](const Args& a) { return Won(run(1, a.Integer(0), 0, BattleOpening::Plain)); });

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace duvelin {
 
@@ -16,6 +17,8 @@ struct BattleRequest {
   int32_t fight = 0;      // the fight number, for the modes that have one
   BattleOpening opening = BattleOpening::Plain;
   std::string partner;    // GBK; mode 5
+  int32_t weather = 0;    // the game's Weather value, for the battle's particles
+  bool noEscape = false;  // closing early never succeeds
 };
 
 // The window's modal result (1 won, 2 lost or closed) and its counters after the battle.
@@ -23,6 +26,7 @@ struct BattleOutcome {
   int32_t result = 2;
   int32_t rightCount = 0;   // right answers (field work and exams)
   int32_t digCounter = 0;   // the window's dig counter
+  std::vector<std::string> finds;  // GBK item names found in field work, one per piece
 };
 
 class BattleRunner {

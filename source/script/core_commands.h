@@ -11,8 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "content/goods_catalogue.h"
 #include "common/program_folder.h"
 #include "common/prompter.h"
+#include "content/goods_catalogue.h"
 #include "script/browser/browser.h"
 #include "script/command_table.h"
 
@@ -85,6 +87,8 @@ class CoreCommands {
   bool RefuseReservedNumber(int32_t number);
 
   CoreCommandServices& Services() { return m_services; }
+  // The goods catalogue, loaded when a battle's find must be named.
+  GoodsCatalogue& Catalogue() { return m_catalogue; }
 
  private:
   // The scene numbers move on to `number` (the previous one kept when it changes), the weather
@@ -98,6 +102,7 @@ class CoreCommands {
   void RegisterNumbers(CommandTable& table);
 
   CoreCommandServices m_services;
+  GoodsCatalogue m_catalogue;
 };
 
 }  // namespace duvelin

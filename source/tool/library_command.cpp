@@ -13,6 +13,7 @@
 #include "common/gbk_text.h"
 #include "common/program_folder.h"
 #include "common/settings_file.h"
+#include "tool/console_services.h"
 #include "tool/tool_commands.h"
 
 namespace duvelin::tool {
@@ -39,28 +40,6 @@ int Fail(const std::string& message) {
   std::fprintf(stderr, "duvelin-tool library: %s\n", message.c_str());
   return 2;
 }
-
-// Messages go to standard error; questions are answered yes, the input dialog is cancelled.
-class ConsolePrompter : public Prompter {
- public:
-  Answer ShowMessage(std::string_view text, std::string_view caption, Buttons buttons, Icon) override {
-    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(caption.size()), caption.data(),
-                 static_cast<int>(text.size()), text.data());
-    return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
-  }
-  std::optional<std::string> AskLine(std::string_view, std::string_view, std::string_view) override { return {}; }
-  std::optional<std::string> ChooseOpenFile(std::string_view, std::string_view) override { return {}; }
-  std::optional<std::string> ChooseSaveFile(std::string_view, std::string_view, std::string_view) override {
-    return {};
-  }
-  std::optional<std::string> ChooseFolder(std::string_view) override { return {}; }
-};
-
-class NoOpener : public ExternalOpener {
- public:
-  void OpenWebPage(std::string_view) override {}
-  void OpenFolder(const fs::path&) override {}
-};
 
 // A wall clock that the simulation moves on.
 class SteppingClock : public Clock {

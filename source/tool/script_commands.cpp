@@ -4,6 +4,7 @@
 // memory. Command texts and links on the command line are UTF-8; they are run as GBK and
 // everything printed is UTF-8.
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/scripted_battles.h"
+#include "battle/word_library_state.h"
+#include "common/clock.h"
 #include "common/gbk_text.h"
 #include "common/private_messages.h"
 #include "common/program_folder.h"
@@ -27,6 +31,7 @@
 #include "script/game_session.h"
 #include "settings/game_options.h"
 #include "settings/settings_store.h"
+#include "tool/console_services.h"
 #include "tool/tool_commands.h"
 
 namespace duvelin::tool {
@@ -58,16 +63,22 @@ const char kVerifyUsage[] =
     "watermark) without its first 16 characters is ID. Otherwise prints the reason and exits 1.\n";
 
 const char kRunUsage[] =
-    "usage: duvelin-tool run [--program-folder DIR] [--answer yes|no] [--link TARGET | 'COMMAND TEXT']...\n"
+    "usage: duvelin-tool run [--program-folder DIR] [--answer yes|no] [--answers r,w,...] [--seed S]\n"
+    "                        [--link TARGET | 'COMMAND TEXT']...\n"
     "\n"
     "Runs each COMMAND TEXT as a statement list, in order, on one fresh game state (a new game\n"
     "whose first scene is not shown; scenes are placeholder pages) with a browser that keeps its\n"
     "page in memory. --link TARGET is a link followed in a game page: it goes through the link\n"
-    "interception and the notice it posts is handled at once. Battles end at once as lost\n"
-    "(result 2); game_delay waits for real. Prints:\n"
+    "interception and the notice it posts is handled at once. Without --answers battles end at\n"
+    "once as lost (result 2). With --answers each battle asks its questions from the program\n"
+    "folder's built-in word library and answers them right (r) or wrong (w) in turn; when the\n"
+    "answers run out the battle window is closed (the escape rule decides). --seed S fixes the\n"
+    "draws (default 1). game_delay waits for real. Prints:\n"
     "  <statement> => <value>      for every statement evaluated (text results in apostrophes)\n"
     "  link <TARGET> => code <N>   or 'link <TARGET> => followed' for a link that runs nothing\n"
     "  message [<caption>] <text>  for every message box (answered OK, and Yes or as --answer says)\n"
+    "  question <text>             for every question of a battle fought with --answers\n"
+    "  status <text>               for every status line such a battle shows, find <text> a find\n"
     "  battle mode <M> parameter <P> fight <F> => <result>   for every battle\n"
     "  chat <text> | speak english <text> | speak chinese <text>\n"
     "  window settings <page> | window save | save now      for what the windows would do\n"
@@ -230,11 +241,29 @@ int RunCommandTexts(const Arguments& args) {
   else
     programFolder = ExecutableFolder();
   std::vector<RunStep> steps;
+  std::optional<std::vector<ScriptedAnswer>> answers;
+  uint64_t seed = 1;
   PrintingPrompter prompter;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--program-folder" || args[i] == "--link" || args[i] == "--answer") {
+    if (args[i] == "--program-folder" || args[i] == "--link" || args[i] == "--answer" || args[i] == "--answers" ||
+        args[i] == "--seed") {
       if (i + 1 >= args.size()) return Fail("run", args[i] + " needs a value");
-      if (args[i] == "--program-folder") {
+      if (args[i] == "--answers") {
+        answers.emplace();
+        std::string list = args[++i];
+        for (size_t start = 0; start <= list.size();) {
+          const size_t comma = std::min(list.find(',', start), list.size());
+          const std::string answer = list.substr(start, comma - start);
+          if (answer != "r" && answer != "w") return Fail("run", "--answers takes r and w separated by commas");
+          answers->push_back(answer == "r" ? ScriptedAnswer::Right : ScriptedAnswer::Wrong);
+          start = comma + 1;
+        }
+      } else if (args[i] == "--seed") {
+        const std::string text = args[++i];
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+          return Fail("run", "--seed needs a number");
+        seed = std::stoull(text.substr(0, 18));
+      } else if (args[i] == "--program-folder") {
         programFolder = args[++i];
       } else if (args[i] == "--answer") {
         const std::string answer = args[++i];
@@ -262,9 +291,28 @@ int RunCommandTexts(const Arguments& args) {
   }
   MemoryBrowser browser;
   PrintingHost host;
-  PrintingBattles battles;
+  PrintingBattles lostBattles;
+  SeededRandom random(seed);
+  SystemClock clock;
+  NoOpener opener;
+  QueuePoster poster;
+  // Battles fought from the answers: the built-in library, the settings' picker modes.
+  WordLibraryState libraries(folder, prompter, clock, random, opener);
+  libraries.SetModes(PickerModes::FromOptions(options.quiz));
+  libraries.ResetRepeatQueue();
+  libraries.FillLibraryList();
+  libraries.SelectLibraryAtStart(0);
+  ScriptedBattles fought(libraries, random, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+  fought.SetAnswers(answers.value_or(std::vector<ScriptedAnswer>{}));
+  fought.SetQuestionSettings({false, options.quiz.not_tiankong != 0});
+  fought.SetFindLists(ReadProtectedText(folder.Resolve("dat\\const_cy.upp"), PasswordKind::Derived),
+                      ReadProtectedText(folder.Resolve("dat\\const.upp"), PasswordKind::Derived));
+  fought.SetInlineBattleOver([&poster] {
+    poster.Post(MessageTarget::MainWindow, {MSG_GAME_COMMAND, GAME_RUN_QUEUED, 0});
+  });
   GameSessionServices services{browser, prompter, options, folder};
-  services.battles = &battles;
+  services.battles = answers ? static_cast<BattleRunner*>(&fought) : &lostBattles;
+  services.random = &random;
   services.host = &host;
   services.userSaveFolder = UserSaveFolder();
   GameSession session(services);
@@ -272,7 +320,6 @@ int RunCommandTexts(const Arguments& args) {
   session.Script().SetStatementObserver([](std::string_view statement, const ScriptValue& value) {
     std::printf("%s => %s\n", GbkToUtf8(statement).c_str(), ValueText(value).c_str());
   });
-  QueuePoster poster;
   LinkInterceptor links(poster, folder);
 
   bool trapped = false;
@@ -281,10 +328,19 @@ int RunCommandTexts(const Arguments& args) {
     std::printf("error: %s\n", status.message().c_str());
     trapped = true;
   };
+  // Notices posted while a step ran (the end of an inline battle) are handled after it.
+  auto handlePosted = [&] {
+    std::vector<PrivateMessage> posted;
+    posted.swap(poster.posted);
+    for (const PrivateMessage& message : posted)
+      if (message.number == MSG_GAME_COMMAND)
+        report(session.HandleGameCommand(message.wParam, message.lParam, links.PendingLink()));
+  };
   for (const RunStep& step : steps) {
     if (step.kind == RunStep::Kind::Statements) {
       // The same work as a link's notice, without the link.
       report(session.HandleGameCommand(GAME_RUN_LINK_G, 0, Utf8ToGbk(step.text)));
+      handlePosted();
       continue;
     }
     poster.posted.clear();
@@ -294,9 +350,7 @@ int RunCommandTexts(const Arguments& args) {
       continue;
     }
     std::printf("link %s => code %d\n", step.text.c_str(), static_cast<int>(*decision.code));
-    for (const PrivateMessage& message : poster.posted)
-      if (message.number == MSG_GAME_COMMAND)
-        report(session.HandleGameCommand(message.wParam, message.lParam, links.PendingLink()));
+    handlePosted();
   }
 
   const GameState& state = session.State();

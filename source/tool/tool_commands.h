@@ -22,6 +22,7 @@ int RunBattleCommand(const Arguments& args);
 int RunLrcCommand(const Arguments& args);
 int RunRedCommand(const Arguments& args);
 int RunLibraryCommand(const Arguments& args);
+int RunQuizCommand(const Arguments& args);
 int RunVoicesCommand(const Arguments& args);
 int RunSayCommand(const Arguments& args);
 

@@ -25,7 +25,6 @@
 namespace duvelin {
 
 enum class ChoiceColour { Normal, Red, Green };
-enum class StatusLine { Upper, Lower };
 
 // The renderer's message when the particle picture cannot be loaded (the reason follows).
 inline constexpr char kParticleLoadFailed[] = "载入粒子图像失败。";

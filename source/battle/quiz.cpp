@@ -1,0 +1,85 @@
+#include "battle/quiz.h"
+
+#include "battle/pop_save_record.h"
+#include "battle/word_library_state.h"
+
+namespace duvelin {
+
+const QuizQuestion& Quiz::Build() {
+  m_answered = false;
+  const size_t line = m_libraries.PickAskableWord();
+  const PickerModes& modes = m_libraries.Picker().Modes();
+  std::optional<int64_t> sequentialPrevious;
+  if (modes.sequentialMode && !modes.scheduleMode)
+    sequentialPrevious = static_cast<int64_t>(m_libraries.Picker().SequentialPosition()) - 1;
+  m_question = BuildQuizQuestion(m_libraries.Library(), line, m_settings, sequentialPrevious, m_random);
+  return m_question;
+}
+
+void Quiz::MoveCorrectChoiceToFirstSlot() {
+  if (m_question.correctSlot <= 0) return;
+  std::swap(m_question.choices[0], m_question.choices[static_cast<size_t>(m_question.correctSlot)]);
+  m_question.correctSlot = 0;
+}
+
+AnswerVerdict Quiz::Answer(int slot, QuizForm form) {
+  m_answered = true;
+  m_question.noTyping = false;
+  if (m_question.correctSlot < 0) return AnswerVerdict::NoQuestion;
+  if (slot == m_question.correctSlot) {
+    if (m_counters) m_counters->Set(TPopSaveRecord::kRightClicks, m_counters->Get(TPopSaveRecord::kRightClicks) + 1);
+    m_libraries.NoteCorrectAnswer(m_libraries.CurrentLineIndex());
+    return AnswerVerdict::Right;
+  }
+  if (form == QuizForm::Window) {
+    m_question.correctSlot = -1;
+    if (m_counters) m_counters->Set(TPopSaveRecord::kWrongClicks, m_counters->Get(TPopSaveRecord::kWrongClicks) + 1);
+    QueueCurrentForRepeat();
+  }
+  return AnswerVerdict::Wrong;
+}
+
+void Quiz::QueueCurrentForRepeat() {
+  if (m_libraries.Picker().Modes().RepeatGap() >= 0) m_libraries.QueueForRepeat(m_libraries.CurrentLineIndex());
+}
+
+std::string Quiz::InPageQuestion() {
+  Build();
+  if (m_speak) m_speak(m_question.text);
+  const bool listening = m_question.blankPosition == 0 && !m_settings.reverse &&
+                         DrawListeningTest(m_listeningEvery, m_random);
+  return InlineQuestionRows(m_question, listening);
+}
+
+std::string Quiz::StartInPage(int32_t remaining) {
+  m_remaining = remaining;
+  m_done = 1;
+  return InlineAnswerTable(m_remaining, InPageQuestion());
+}
+
+std::string Quiz::AnswerInPage(int slot) {
+  const int32_t before = m_remaining;
+  std::string rows;
+  switch (Answer(slot, QuizForm::InPage)) {
+    case AnswerVerdict::NoQuestion: break;
+    case AnswerVerdict::Right:
+      if (m_remaining <= 0) {
+        rows = kInlinePassRow;
+        // The question is over: a second click on its rows changes nothing.
+        m_question.correctSlot = -1;
+        if (m_battleOver) m_battleOver();
+      } else {
+        --m_remaining;
+        ++m_done;
+        rows = InPageQuestion();
+      }
+      break;
+    case AnswerVerdict::Wrong:
+      // The question stays open, and its rows stay under the message so that it can be answered.
+      rows = InlineWrongRows(m_question) + InlineQuestionRows(m_question, false);
+      break;
+  }
+  return InlineAnswerTable(before, rows);
+}
+
+}  // namespace duvelin
