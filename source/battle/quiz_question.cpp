@@ -188,6 +188,7 @@ QuizQuestion BuildQuizQuestion(const WordLibrary& library, size_t line, const Qu
   for (size_t slot = 0; slot < 3; ++slot)
     if (static_cast<int>(slot) != question.correctSlot) question.choices[slot] = others[next++];
   for (std::string& choice : question.choices) choice = CutAtMarker(choice);
+  question.correctChoice = question.choices[static_cast<size_t>(question.correctSlot)];
   return question;
 }
 

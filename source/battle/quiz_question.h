@@ -33,8 +33,10 @@ struct QuizQuestion {
   std::array<int, 2> offsets{};
   std::array<size_t, 2> distractorLines{};
   bool noTyping = false;
+  // The right choice's text; it stays known after a wrong answer has closed the question.
+  std::string correctChoice;
 
-  const std::string& CorrectChoice() const { return choices[static_cast<size_t>(correctSlot < 0 ? 0 : correctSlot)]; }
+  const std::string& CorrectChoice() const { return correctChoice; }
 };
 
 // What follows " (填空)" in the three choices of a fill-in question.

@@ -47,4 +47,19 @@ class UnfoughtBattles final : public BattleRunner {
   std::string InlineBattleHtml(int32_t) override { return std::string(); }
 };
 
+// Battles handed to a runner that comes later (the battle window is made after the game): until
+// then, and without one, battles go unfought.
+class ForwardingBattles final : public BattleRunner {
+ public:
+  void SetTarget(BattleRunner* target) { m_target = target; }
+  BattleOutcome RunBattle(const BattleRequest& request) override { return Target().RunBattle(request); }
+  std::string InlineBattleHtml(int32_t parameter) override { return Target().InlineBattleHtml(parameter); }
+  std::string InlineAnswerHtml(int32_t answer) override { return Target().InlineAnswerHtml(answer); }
+
+ private:
+  BattleRunner& Target() { return m_target ? *m_target : m_unfought; }
+  BattleRunner* m_target = nullptr;
+  UnfoughtBattles m_unfought;
+};
+
 }  // namespace duvelin

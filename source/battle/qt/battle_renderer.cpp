@@ -154,10 +154,15 @@ void BattleRenderer::SetStatusText(StatusLine line, std::optional<std::string> g
   picture = QImage(m_layout.width, kChoiceBarHeight, QImage::Format_ARGB32_Premultiplied);
   picture.fill(Qt::black);  // the window-text colour
   QPainter painter(&picture);
-  painter.setFont(SongTi(14));
+  // 14 points; a line too long for the bar gets a smaller font rather than losing its end.
+  const QString text = FromGbk(*gbkText);
+  QFont font = SongTi(14);
+  for (int size = 13; size >= 8 && QFontMetrics(font).horizontalAdvance(text) > m_layout.width - 7; --size)
+    font = SongTi(size);
+  painter.setFont(font);
   painter.setPen(Qt::white);  // the window colour
   painter.drawText(QRect(5, 8, m_layout.width - 5, kChoiceBarHeight - 8), Qt::AlignLeft | Qt::AlignTop,
-                   FromGbk(*gbkText));
+                   QFontMetrics(font).elidedText(text, Qt::ElideRight, m_layout.width - 7));
 }
 
 void BattleRenderer::ShowBigText(std::string_view gbkText, int effect, int pointSize, QColor colour) {

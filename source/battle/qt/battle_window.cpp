@@ -15,6 +15,8 @@
 #include "common/gbk_text.h"
 #include "settings/effect_presets.h"
 #include "battle/pronunciation.h"
+#include "battle/quiz.h"
+#include "content/protected_text.h"
 #include "battle/word_library_state.h"
 #include "common/clock.h"
 #include "common/qt/qt_text.h"
@@ -58,6 +60,7 @@ class TForm_pop::DesktopOpener final : public ExternalOpener {
 TForm_pop::TForm_pop(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TForm_pop"));
   BuildControls();
+  BuildQuizControls();
   // A library chosen in the box is opened; the action entry opens the library pages and the
   // box goes back to the library in use.
   connect(m_libraryBox, &QComboBox::activated, this, [this](int position) {
@@ -127,6 +130,13 @@ Status TForm_pop::OnCreate(ShellServices& services, BattleWindowOwner& owner) {
       m_libraries->FillLibraryList();
       m_libraries->SelectLibraryAtStart(m_state->Record().LibraryPosition());
       LibraryListChanged();
+      // The quiz on these libraries, counting into the statistics; the battles with their finds.
+      m_quiz = std::make_unique<Quiz>(*m_libraries, services.random);
+      m_quiz->SetCounters(&m_state->Record());
+      m_rules = std::make_unique<BattleRules>(static_cast<BattleStage&>(*this), services.random);
+      m_herbFinds = ReadProtectedText(services.folder.Resolve("dat\\const_cy.upp"), PasswordKind::Derived);
+      m_mineralFinds = ReadProtectedText(services.folder.Resolve("dat\\const.upp"), PasswordKind::Derived);
+      m_typingMode = quiz.type_word != 0;
       // The three boxes and the animation and sound options of the last run.
       ApplyOptionBits(m_state->Record().Get(TPopSaveRecord::kOptionBits));
       m_battleOptions = std::make_unique<BattleOptions>(m_state->Record(), m_blackBackground);
@@ -184,8 +194,8 @@ void TForm_pop::CreatePronunciation(ShellServices& services) {
 
 Status TForm_pop::WriteWindowState(const std::filesystem::path& folder) {
   if (!m_state || !m_services) return Error{"the battle window is not made"};
-  // The speak, reverse and delay boxes come with the quiz; until then the bits read are kept.
-  const int32_t bits = m_state->Record().Get(TPopSaveRecord::kOptionBits);
+  const int32_t bits =
+      BattleWindowState::OptionBits(m_speakBox->isChecked(), m_reverseBox->isChecked(), m_delayBox->isChecked());
   const int32_t position = m_libraries ? m_libraries->SelectedPosition() : 0;
   return m_state->Write(folder, m_services->options, bits, position);
 }

@@ -19,12 +19,16 @@
 #include <optional>
 #include <vector>
 
+#include "battle/battle_rules.h"
+#include "common/line_list.h"
 #include "common/result.h"
 #include "common/qt/speech_devices.h"
+#include "script/battle_runner.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QLocalServer;
 class QMenu;
 class QPushButton;
@@ -44,6 +48,7 @@ class BattleOptions;
 class EffectPresets;
 class WeatherParticles;
 class ZoomOverlay;
+class Quiz;
 
 // The library box's label and hint.
 inline constexpr char kLibraryLabel[] = "当前词库：";
@@ -62,7 +67,7 @@ inline constexpr int kBattleWindowWidth = 713;
 inline constexpr int kBattleWindowHeight = 602;
 inline constexpr int kWebStripHeight = 100;
 
-class TForm_pop final : public QDialog {
+class TForm_pop final : public QDialog, public BattleRunner, private BattleStage {
  public:
   explicit TForm_pop(QWidget* parent = nullptr);
   ~TForm_pop() override;
@@ -123,9 +128,31 @@ class TForm_pop final : public QDialog {
   QWidget* WebStrip() const { return m_webStrip; }
   bool InstanceNameHeld() const;
 
+  // The battles: each opening shows the window modally until the battle's result (1 won, 2 lost
+  // or closed). The inline battle of a maze page uses the same quiz.
+  BattleOutcome RunBattle(const BattleRequest& request) override;
+  std::string InlineBattleHtml(int32_t parameter) override;
+  std::string InlineAnswerHtml(int32_t answer) override;
+  Quiz* CurrentQuiz() const { return m_quiz.get(); }
+  BattleRules* Rules() const { return m_rules.get(); }
+  // The quiz's inputs, as the mouse and the keys give them.
+  void AnswerChoice(int slot);
+  int ChoicesState() const { return m_choicesState; }
+  bool InputReady() const { return m_inputReady; }
+  QLineEdit* TypingBox() const { return m_typingBox; }
+  bool ListeningTest() const { return m_listening; }
+  // Ctrl+P's typing mode (the in-memory type_word).
+  bool TypingMode() const { return m_typingMode; }
+
  protected:
   bool event(QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ public:
+  void reject() override;
 
  private:
   class DesktopOpener;
@@ -136,6 +163,31 @@ class TForm_pop final : public QDialog {
   void ApplyOptionBits(int32_t bits);
   void AddWebStrip();
   void AnimationTick();
+
+  // The quiz in the window (battle_window_quiz.cpp).
+  void BuildQuizControls();
+  void AskFirstQuestion();
+  void BuildQuestion();
+  void DrawQuestionWordBar();
+  void DrawChoiceBars();
+  void ShowChoices();
+  void EndOfFlyIn();
+  bool TypingApplies() const;
+  void OpenTypingBox();
+  void HideTypingBox();
+  void TypingTextChanged(const QString& text);
+  void TypingTick();
+  void HintTick();
+  void SetHoveredBar(int bar);
+  void SpeakQuestion();
+  bool TryClose();
+  // BattleStage
+  void ShowStatus(StatusLine line, std::optional<std::string> text) override;
+  void Pause(int milliseconds) override { PauseWithAnimation(milliseconds); }
+  void ShowFind(const std::string& text) override;
+  void HideBigText() override;
+  void AskNext() override { BuildQuestion(); }
+  void End(int32_t result) override;
 
   QCheckBox* m_speakBox = nullptr;
   QCheckBox* m_reverseBox = nullptr;
@@ -152,6 +204,29 @@ class TForm_pop final : public QDialog {
   QTimer* m_animationTimer = nullptr;
   ZoomOverlay* m_zoomOverlay = nullptr;
   std::vector<QKeySequence> m_keys;
+
+  std::unique_ptr<Quiz> m_quiz;
+  std::unique_ptr<BattleRules> m_rules;
+  LineList m_herbFinds, m_mineralFinds;
+  BattleWeather m_weather;
+  bool m_battleRunning = false;
+  bool m_noEscape = false;
+  int m_choicesState = 0;
+  int m_hoveredBar = 0;
+  bool m_inputReady = false;
+  bool m_listening = false;
+  bool m_typingMode = false;
+  QTimer* m_delayTimer = nullptr;
+  QTimer* m_hintTimer = nullptr;
+  int m_hintTicks = 0;
+  bool m_hintBought = false;
+  QTimer* m_typingTimer = nullptr;
+  QWidget* m_typingPanel = nullptr;
+  QLabel* m_typingHint = nullptr;
+  QLineEdit* m_typingBox = nullptr;
+  int m_typingCountdown = 0;
+  int m_typingCounter = 0;
+  bool m_flash = false;
 
   std::unique_ptr<EffectPresets> m_effects;
   std::unique_ptr<BattleRenderer> m_renderer;

@@ -74,9 +74,12 @@ void TForm_pop::BuildControls() {
   m_libraryBox->setGeometry(512, 1, 193, 22);
   m_libraryBox->setToolTip(FromUtf8(kLibraryHint));
   m_libraryBox->setStatusTip(FromUtf8(kLibraryHint));
+  // The keys belong to the quiz: the box is chosen with the mouse, never searched by letters.
+  m_libraryBox->setFocusPolicy(Qt::NoFocus);
 
   m_panel = new BattleScenePanel(this);
   m_panel->move(8, 24);
+  m_panel->setFocusPolicy(Qt::StrongFocus);
 
   // The strategy panel: no battle of this program shows it.
   m_strategyPanel = new QWidget(this);

@@ -117,6 +117,7 @@ TForm1::TForm1(ShellServices& services, QWidget* parent) : QMainWindow(parent), 
   GameSessionServices gameServices{*m_browser, services.prompter, services.options, services.folder, &services.scheduler};
   gameServices.random = &services.random;
   gameServices.host = m_gameHost.get();
+  gameServices.battles = &m_battles;
   gameServices.userSaveFolder = UserSaveFolder();
   m_game = std::make_unique<GameSession>(gameServices);
   m_browser->SetEvents(std::make_unique<BrowserEvents>(services.poster, m_game->Notices().Advertisement()));
@@ -295,7 +296,7 @@ void TForm1::StoreReaderOptions() {
   if (!written) m_services.prompter.ShowError(written.message(), kErrorCaption);
 }
 
-void TForm1::RunCommand(ShellCommand command, int /*level*/) {
+void TForm1::RunCommand(ShellCommand command, int level) {
   switch (command) {
     case ShellCommand::SwitchWhole: m_reader->SetLines(m_document.ToggleWhole()); break;
     case ShellCommand::Interleave: m_reader->SetLines(m_document.CycleInterleave()); break;
@@ -321,8 +322,11 @@ void TForm1::RunCommand(ShellCommand command, int /*level*/) {
     case ShellCommand::ReadParagraph: m_speech->ReadParagraph(CurrentPickingMode()); break;
     case ShellCommand::ReadWhole: m_speech->ReadAllOrStop(); break;
     case ShellCommand::RestoreWindow: Restore(); break;
-    // The battles are the work of the battle window, which takes these commands over.
+    // Training words with a companion: a battle of kind 5 in the battle window, freely closed.
     case ShellCommand::CompanionBattle:
+      if (m_battleWindow) m_battleWindow->RunBattle(BattleRequest{5, level, 0, BattleOpening::Plain, {}, 0, false});
+      break;
+    // The mini-games are the work of their own battle kinds.
     case ShellCommand::BubbleGame:
     case ShellCommand::Gomoku:
     case ShellCommand::None: break;
@@ -340,6 +344,11 @@ void TForm1::Copy() {
     m_browser->page()->triggerAction(QWebEnginePage::Copy);
   else
     m_reader->CopySelection();
+}
+
+void TForm1::SetBattleWindow(TForm_pop* window) {
+  m_battleWindow = window;
+  m_battles.SetTarget(window);
 }
 
 bool TForm1::AdvertisingClosed() { return m_game->Notices().Advertisement().state == 1; }

@@ -21,6 +21,7 @@
 
 #include "battle/library_list.h"
 #include "common/private_messages.h"
+#include "script/battle_runner.h"
 #include "reader/cnen_reader.h"
 #include "reader/material_tree.h"
 #include "reader/qt/material_tree_widget.h"
@@ -91,7 +92,7 @@ class TForm1 final : public QMainWindow, public BattleWindowOwner {
   void SetSettingsWindow(QDialog* window);
   void SetAuthoringWindow(QWidget* window);
   // The battle window owns the word libraries that the new-word book adds to.
-  void SetBattleWindow(TForm_pop* window) override { m_battleWindow = window; }
+  void SetBattleWindow(TForm_pop* window) override;
   bool AdvertisingClosed() override;
   void OpenInBrowser(const std::string& address) override;
   // The voices the reader speaks with: English through the battle window, Chinese through the
@@ -202,6 +203,7 @@ class TForm1 final : public QMainWindow, public BattleWindowOwner {
   QComboBox* m_partnerList = nullptr;
   QWidget* m_authoringWindow = nullptr;
   TForm_pop* m_battleWindow = nullptr;
+  ForwardingBattles m_battles;  // the game's battles go to the battle window once it exists
   // The library list the new-word book adds to while no battle window exists.
   LibraryList m_fallbackLibraries;
   TForm_exit* m_exitDialog = nullptr;
