@@ -40,6 +40,7 @@ QString KeyText(const QKeyEvent* event) {
 
 void TForm_pop::BuildQuizControls() {
   m_delayTimer = new QTimer(this);
+  m_delayTimer->setObjectName(QStringLiteral("DelayTimer"));
   m_delayTimer->setSingleShot(true);
   connect(m_delayTimer, &QTimer::timeout, this, &TForm_pop::ShowChoices);
   m_hintTimer = new QTimer(this);
