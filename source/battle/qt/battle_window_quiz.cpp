@@ -75,11 +75,13 @@ void TForm_pop::BuildQuizControls() {
 
 BattleOutcome TForm_pop::RunBattle(const BattleRequest& request) {
   BattleOutcome outcome;
-  if (!m_renderer || !m_libraries || !m_services || !m_quiz) return outcome;
-  // The bubble game and gomoku have rules of their own, not in this window yet: lost at once.
-  if (request.mode < kQuizBattle || request.mode > kLoveBattle) return outcome;
+  // A battle asked for while one runs (a timed command) is not fought.
+  if (!m_renderer || !m_libraries || !m_services || !m_quiz || m_battleRunning) return outcome;
   m_rules->SetFindLists(m_herbFinds, m_mineralFinds);
   m_rules->Open(request.mode, request.parameter);
+  // The bubble game and gomoku have rules of their own, not in this window yet: lost at once
+  // (their opening has set the free-close mark all the same).
+  if (request.mode < kQuizBattle || request.mode > kLoveBattle) return outcome;
   setWindowTitle(FromUtf8(m_rules->Caption()));
   m_noEscape = request.noEscape;
 
