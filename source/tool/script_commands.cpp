@@ -298,10 +298,12 @@ int RunCommandTexts(const Arguments& args) {
   QueuePoster poster;
   // Battles fought from the answers: the built-in library, the settings' picker modes.
   WordLibraryState libraries(folder, prompter, clock, random, opener);
-  libraries.SetModes(PickerModes::FromOptions(options.quiz));
-  libraries.ResetRepeatQueue();
-  libraries.FillLibraryList();
-  libraries.SelectLibraryAtStart(0);
+  if (answers) {
+    libraries.SetModes(PickerModes::FromOptions(options.quiz));
+    libraries.ResetRepeatQueue();
+    libraries.FillLibraryList();
+    libraries.SelectLibraryAtStart(0);
+  }
   ScriptedBattles fought(libraries, random, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
   fought.SetAnswers(answers.value_or(std::vector<ScriptedAnswer>{}));
   fought.SetQuestionSettings({false, options.quiz.not_tiankong != 0});
