@@ -48,7 +48,8 @@ BattleRenderer::BattleRenderer(const ProgramFolder& folder, const BattleDisplay&
       m_display(display),
       m_effects(effects),
       m_layout(BarLayout::ForWidthSetting(display.game_width != 0)),
-      m_black(display.game_bk != 0) {
+      m_black(display.game_bk != 0),
+      m_miniPainter(folder) {
   for (int bar = 0; bar < 4; ++bar) {
     m_bars.bars[static_cast<size_t>(bar)] = FinalBarRect(bar, m_layout);
     m_bars.alphas[static_cast<size_t>(bar)] = 255;
@@ -203,7 +204,11 @@ void BattleRenderer::Render(QImage& frame) const {
     if (!m_backgroundLeft.isNull()) painter.drawImage(QRect(0, 0, 512, 480), m_backgroundLeft);
     if (!m_backgroundRight.isNull()) painter.drawImage(QRect(512, 0, 128, 480), m_backgroundRight);
   }
-  for (size_t bar = 0; bar < 4; ++bar) {
+  if (m_miniGame.gomoku) return m_miniPainter.PaintGomoku(painter, *m_miniGame.gomoku, m_miniGame);
+  const BubbleGame* bubble = m_miniGame.bubble;
+  if (bubble) m_miniPainter.PaintBubble(painter, *bubble);
+  const bool quizShown = !bubble || bubble->SceneState() == BubbleGame::State::Quiz;
+  for (size_t bar = 0; bar < 4 && quizShown; ++bar) {
     if (m_barPictures[bar].isNull()) continue;
     const SceneRect& r = m_bars.bars[bar];
     if (m_hoveredBar && static_cast<size_t>(*m_hoveredBar) == bar) {
@@ -232,6 +237,7 @@ void BattleRenderer::Render(QImage& frame) const {
   painter.setOpacity(1.0);
   if (!m_statusLines[0].isNull()) painter.drawImage(QPoint(kStatusLineX, kUpperStatusY), m_statusLines[0]);
   if (!m_statusLines[1].isNull()) painter.drawImage(QPoint(kStatusLineX, kLowerStatusY), m_statusLines[1]);
+  if (bubble) return;  // no big text, countdown or particles in the bubble game
   if (!m_bigText.isNull()) painter.drawImage(QPoint(kBigTextX, kBigTextY), m_bigText);
   if (m_countdown) {
     const SceneRect& bar2 = m_bars.bars[2];

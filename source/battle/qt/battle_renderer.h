@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "battle/battle_scene.h"
+#include "battle/qt/mini_game_painter.h"
 #include "common/line_list.h"
 #include "common/program_folder.h"
 #include "common/random.h"
@@ -55,6 +56,13 @@ class BattleRenderer {
   void SetBars(const FlyInFrame& frame) { m_bars = frame; }
   void SetCountdown(std::optional<int> seconds) { m_countdown = seconds; }
   void SetParticles(const WeatherParticles* particles) { m_particles = particles; }
+  // A mini-game in the scene (an empty view: the quiz alone). The bubble game shows the quiz
+  // bars only while a question is asked; gomoku shows its board and nothing else.
+  void SetMiniGame(MiniGameView view) {
+    if (view.bubble || view.gomoku) m_miniPainter.LoadPictures();
+    m_miniGame = std::move(view);
+  }
+  const MiniGameView& MiniGame() const { return m_miniGame; }
   // The choice bar under the pointer while the choices are shown (nothing: none): drawn at its
   // picture's size with its corners shaded from clear at the top to orange at the bottom, or
   // to rose after a bought hint.
@@ -92,6 +100,8 @@ class BattleRenderer {
   const WeatherParticles* m_particles = nullptr;
   std::optional<int> m_hoveredBar;
   bool m_hoverAfterHint = false;
+  MiniGamePainter m_miniPainter;
+  MiniGameView m_miniGame;
 };
 
 }  // namespace duvelin

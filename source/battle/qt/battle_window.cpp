@@ -16,6 +16,7 @@
 #include "settings/effect_presets.h"
 #include "battle/pronunciation.h"
 #include "battle/quiz.h"
+#include "gomoku/qt/gomoku_engine_process.h"
 #include "content/protected_text.h"
 #include "battle/word_library_state.h"
 #include "common/clock.h"

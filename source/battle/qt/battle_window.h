@@ -20,7 +20,10 @@
 #include <vector>
 
 #include "battle/battle_rules.h"
+#include "battle/bubble_game.h"
+#include "gomoku/gomoku_game.h"
 #include "common/line_list.h"
+#include "gomoku/engine_output.h"
 #include "common/result.h"
 #include "common/qt/speech_devices.h"
 #include "script/battle_runner.h"
@@ -49,6 +52,7 @@ class EffectPresets;
 class WeatherParticles;
 class ZoomOverlay;
 class Quiz;
+class GomokuEngineProcess;
 
 // The library box's label and hint.
 inline constexpr char kLibraryLabel[] = "当前词库：";
@@ -67,7 +71,7 @@ inline constexpr int kBattleWindowWidth = 713;
 inline constexpr int kBattleWindowHeight = 602;
 inline constexpr int kWebStripHeight = 100;
 
-class TForm_pop final : public QDialog, public BattleRunner, private BattleStage {
+class TForm_pop final : public QDialog, public BattleRunner, private BattleStage, private BubbleEffects {
  public:
   explicit TForm_pop(QWidget* parent = nullptr);
   ~TForm_pop() override;
@@ -143,6 +147,12 @@ class TForm_pop final : public QDialog, public BattleRunner, private BattleStage
   bool ListeningTest() const { return m_listening; }
   // Ctrl+P's typing mode (the in-memory type_word).
   bool TypingMode() const { return m_typingMode; }
+  // The mini-games of kinds 6 and 7 (battle_window_games.cpp).
+  BubbleGame& Bubble() { return m_bubble; }
+  GomokuGame& Gomoku() { return m_gomoku; }
+  GomokuEngineProcess* Engine() const { return m_engine.get(); }
+  // A press on the scene in gomoku (panel coordinates); the user's move when it places one.
+  void GomokuPress(const QPoint& at);
 
  protected:
   bool event(QEvent* event) override;
@@ -181,6 +191,21 @@ class TForm_pop final : public QDialog, public BattleRunner, private BattleStage
   void SetHoveredBar(int bar);
   void SpeakQuestion();
   bool TryClose();
+  void AnswerOutcome(bool right);
+  // The mini-games (battle_window_games.cpp): their openings, answers, keys and ticks.
+  bool OpenBubbleGame(int level);
+  bool OpenGomokuGame(int level);
+  void CloseMiniGames();
+  void BubbleAnswer(bool right);
+  bool BubbleKey(int key);
+  void BubbleTick();
+  void GomokuTick();
+  void GomokuLine(const std::string& text, std::optional<EngineMove> move);
+  void GomokuEnds(int32_t result, const std::string& stripText, int pauseMs);
+  void ShowGomokuStrip(const std::string& gbkText);
+  void Sound(int index) override { PlaySound(index); }
+  void UpperStatus(const std::string& text) override;
+  void LowerStatus(const std::string& text) override;
   // BattleStage
   void ShowStatus(StatusLine line, std::optional<std::string> text) override;
   void Pause(int milliseconds) override { PauseWithAnimation(milliseconds); }
@@ -227,6 +252,12 @@ class TForm_pop final : public QDialog, public BattleRunner, private BattleStage
   int m_typingCountdown = 0;
   int m_typingCounter = 0;
   bool m_flash = false;
+
+  BubbleGame m_bubble;
+  GomokuGame m_gomoku;
+  int m_gomokuLevel = 0;
+  bool m_gomokuOver = false;
+  std::unique_ptr<GomokuEngineProcess> m_engine;
 
   std::unique_ptr<EffectPresets> m_effects;
   std::unique_ptr<BattleRenderer> m_renderer;

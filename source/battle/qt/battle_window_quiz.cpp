@@ -77,11 +77,9 @@ BattleOutcome TForm_pop::RunBattle(const BattleRequest& request) {
   BattleOutcome outcome;
   // A battle asked for while one runs (a timed command) is not fought.
   if (!m_renderer || !m_libraries || !m_services || !m_quiz || m_battleRunning) return outcome;
+  if (request.mode < kQuizBattle || request.mode > kGomokuBattle) return outcome;
   m_rules->SetFindLists(m_herbFinds, m_mineralFinds);
   m_rules->Open(request.mode, request.parameter);
-  // The bubble game and gomoku have rules of their own, not in this window yet: lost at once
-  // (their opening has set the free-close mark all the same).
-  if (request.mode < kQuizBattle || request.mode > kLoveBattle) return outcome;
   setWindowTitle(FromUtf8(m_rules->Caption()));
   m_noEscape = request.noEscape;
 
@@ -99,17 +97,22 @@ BattleOutcome TForm_pop::RunBattle(const BattleRequest& request) {
   m_renderer->SetParticles(m_weather.on ? m_particles.get() : nullptr);
   if (auto background = m_rules->Background(); background && *background != m_renderer->Background())
     m_renderer->SetBackground(*background);
+  m_renderer->SetMiniGame({});
+  if (request.mode == kBubbleBattle && !OpenBubbleGame(request.parameter)) return outcome;
+  if (request.mode == kGomokuBattle && !OpenGomokuGame(request.parameter)) return outcome;
   if (request.opening == BattleOpening::Zoom) PlayZoomOpen(request.mode);
   m_inputReady = true;
   m_choicesState = 0;
   m_battleRunning = true;
   m_animationTimer->start(m_services->options.display.AnimationIntervalMs());
   // The first question comes with the window's ask message, once the window is shown.
-  if (m_rules->AsksAtOpening()) QMetaObject::invokeMethod(this, &TForm_pop::AskFirstQuestion, Qt::QueuedConnection);
+  if (m_rules->AsksAtOpening() || request.mode == kBubbleBattle)
+    QMetaObject::invokeMethod(this, &TForm_pop::AskFirstQuestion, Qt::QueuedConnection);
   RenderFrame();
   m_panel->setFocus();
   exec();
   m_battleRunning = false;
+  CloseMiniGames();
 
   outcome.result = m_rules->Ended() ? m_rules->Result() : 2;
   outcome.rightCount = m_rules->RightCount();
@@ -209,12 +212,17 @@ void TForm_pop::AnswerChoice(int slot) {
   if (verdict == AnswerVerdict::Wrong) {
     m_renderer->DrawChoiceBar(correctText, slot + 1, ChoiceColour::Red);
     RenderFrame();
-    m_rules->Wrong();
+    AnswerOutcome(false);
   } else {
     RenderFrame();
     ShowTipsPage();
-    m_rules->Right();
+    AnswerOutcome(true);
   }
+}
+
+void TForm_pop::AnswerOutcome(bool right) {
+  if (m_rules->Kind() == kBubbleBattle) return BubbleAnswer(right);
+  right ? m_rules->Right() : m_rules->Wrong();
 }
 
 void TForm_pop::SetHoveredBar(int bar) {
@@ -249,6 +257,19 @@ void TForm_pop::HintTick() {
 }
 
 bool TForm_pop::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_panel && m_battleRunning && m_rules->Kind() == kGomokuBattle) {
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress) {
+      const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+      if (event->type() == QEvent::MouseButtonPress) {
+        GomokuPress(at);
+        return true;
+      }
+      MiniGameView view = m_renderer->MiniGame();
+      view.hover = m_gomoku.CurrentTurn() == GomokuGame::Turn::User ? m_gomoku.CellAt(at.x(), at.y()) : std::nullopt;
+      m_renderer->SetMiniGame(std::move(view));
+    }
+    return QDialog::eventFilter(watched, event);
+  }
   if (watched == m_panel && m_renderer && m_quiz) {
     if (event->type() == QEvent::MouseMove && m_inputReady && m_typingPanel->isHidden()) {
       const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
@@ -270,6 +291,7 @@ bool TForm_pop::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm_pop::keyPressEvent(QKeyEvent* event) {
+  if (m_battleRunning && m_rules->Kind() == kBubbleBattle && BubbleKey(event->key())) return;
   const QString text = KeyText(event);
   const auto is = [this, &text](size_t key) { return key < m_keys.size() && !m_keys[key].isEmpty() && m_keys[key].toString(QKeySequence::PortableText) == text; };
   // A one-character key while the typing box is shown is typed into it.
@@ -348,7 +370,7 @@ void TForm_pop::TypingTextChanged(const QString& text) {
     m_choicesState = 0;
     RenderFrame();
     // Typed right: the battle's outcome, without the click's bookkeeping.
-    m_rules->Right();
+    AnswerOutcome(true);
     return;
   }
   if (m_services->options.quiz.type_word_flash) {
@@ -381,7 +403,7 @@ void TForm_pop::TypingTick() {
     HideTypingBox();
     m_choicesState = 0;
     RenderFrame();
-    m_rules->Wrong();
+    AnswerOutcome(false);
   }
 }
 

@@ -212,6 +212,8 @@ bool TForm_pop::FlyInRunning() const { return m_flyInTick < kFlyInTicks; }
 
 void TForm_pop::AnimationTick() {
   if (!m_renderer || !m_battleOptions) return;
+  if (m_battleRunning && m_rules && m_rules->Kind() == kBubbleBattle) BubbleTick();
+  if (m_battleRunning && m_rules && m_rules->Kind() == kGomokuBattle) return GomokuTick();
   if (m_particles && m_services) m_particles->Step(m_services->random);
   if (m_flyInTick <= kFlyInTicks) {
     const auto movement = m_battleOptions->IsOn(BattleOption::WordAnimation) ? FlyInMovement::On : FlyInMovement::Off;

@@ -326,9 +326,13 @@ void TForm1::RunCommand(ShellCommand command, int level) {
     case ShellCommand::CompanionBattle:
       if (m_battleWindow) m_battleWindow->RunBattle(BattleRequest{5, level, 0, BattleOpening::Plain, {}, 0, false});
       break;
-    // The mini-games are the work of their own battle kinds.
+    // The mini-games at the menu item's level.
     case ShellCommand::BubbleGame:
+      if (m_battleWindow) m_battleWindow->RunBattle(BattleRequest{6, level, 0, BattleOpening::Plain, {}, 0, false});
+      break;
     case ShellCommand::Gomoku:
+      if (m_battleWindow) m_battleWindow->RunBattle(BattleRequest{7, level, 0, BattleOpening::Plain, {}, 0, false});
+      break;
     case ShellCommand::None: break;
   }
 }
