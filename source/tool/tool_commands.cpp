@@ -23,6 +23,8 @@ const std::map<std::string, Subcommand>& Subcommands() {
       {"pack", {RunPackCommand, "pack a text as a protected archive (scene, event store or derived password)"}},
       {"unpack", {RunUnpackCommand, "print the text of a protected archive"}},
       {"verify", {RunVerifyCommand, "check a protected archive: password, member, watermark, game id"}},
+      {"bubble", {RunBubbleCommand, "play bubble-game shots at given angles and print the board after each"}},
+      {"gomoku", {RunGomokuCommand, "play gomoku moves against an engine program and print its replies"}},
       {"battle", {RunBattleCommand, "draw a frame of the quiz scene with the battle window's renderer"}},
       {"lrc", {RunLrcCommand, "show an LRC lyric file's tags and timed lines, and the line for given times"}},
       {"commands", {RunCommandsCommand, "list every command of the game with its parameter kinds"}},
