@@ -97,8 +97,9 @@ std::pair<int, int> BubbleGame::PositionOf(const Flight& flight, int angle) {
 
 bool BubbleGame::Bounce(Flight& flight, int x, int y, int margin) {
   if (margin < x && x < kWidth - 2 * margin) return true;
-  // One bounce a flight: at the other wall it leaves the board.
-  if (flight.Bounced()) return false;
+  // One bounce a flight: near the wall it bounced from it goes on, at the other wall it leaves
+  // the board.
+  if (flight.Bounced()) return (flight.x0 == 0) == (x <= margin);
   flight.y0 = y + (margin == 0 ? 16 : 0);
   flight.x0 = x > margin ? kWidth : 0;
   flight.d = margin;
