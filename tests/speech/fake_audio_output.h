@@ -44,7 +44,9 @@ class FakeAudioOutput : public AudioOutput {
     m_done.reset();
     playbacks.back().end = end;
     playbacks.back().ended = true;
-    m_post([done = std::move(done), end] { done({end, end == PlaybackEnd::Failed ? "failed" : ""}); });
+    m_post([done = std::move(done), end] {
+      if (done) done({end, end == PlaybackEnd::Failed ? "failed" : ""});
+    });
   }
 
   // The samples of a 16-bit mono WAV as MakeWavFile writes it (44-byte header).
