@@ -20,6 +20,19 @@ class ScenePages {
   virtual LineList LoadScene(int32_t number) = 0;
 };
 
+// Scenes handed to a loader that is made after the game session (it needs the session's
+// interpreter and state); until then, an empty page.
+class ForwardingScenePages final : public ScenePages {
+ public:
+  void SetTarget(ScenePages* target) { m_target = target; }
+  LineList LoadScene(int32_t number) override {
+    return m_target ? m_target->LoadScene(number) : LineList{"<html><body></body></html>"};
+  }
+
+ private:
+  ScenePages* m_target = nullptr;
+};
+
 // A scene loader without scene files: entering scene n follows the state rules with the
 // attributes given for it (1 when none were), a scene with attribute bit 64 becomes the home
 // scene, and the page holds the chat layer and a paragraph "bo_1" naming the scene.

@@ -1,4 +1,5 @@
 #include "shell/qt/main_window.h"
+#include "shell/qt/game_band.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,8 +119,12 @@ TForm1::TForm1(ShellServices& services, QWidget* parent) : QMainWindow(parent), 
   gameServices.random = &services.random;
   gameServices.host = m_gameHost.get();
   gameServices.battles = &m_battles;
+  gameServices.scenes = &m_scenes;
   gameServices.userSaveFolder = UserSaveFolder();
   m_game = std::make_unique<GameSession>(gameServices);
+  // The scenes from their files, and their caption in the window's title.
+  m_gameBand = std::make_unique<GameBand>(services, *m_browser, *m_game, m_scenes);
+  m_gameBand->SetCaptionChanged([this](const QString&) { UpdateCaption(); });
   m_browser->SetEvents(std::make_unique<BrowserEvents>(services.poster, m_game->Notices().Advertisement()));
   m_browser->SetWindowOpener([shell = &services](const QUrl& url) { shell->OpenExternal(url); });
   // The document is a member: created empty, in English mode, with the window.
@@ -260,8 +265,15 @@ void TForm1::OpenMaterial(const std::filesystem::path& file) {
   Material texts = std::move(material).value();
   // The view's whole text is replaced by the English text.
   m_reader->SetLines(m_document.Refill(std::move(texts.english), std::move(texts.chinese)));
-  setWindowTitle(FromUtf8(MaterialCaption(file)));
+  m_materialCaption = FromUtf8(MaterialCaption(file));
+  UpdateCaption();
   QApplication::restoreOverrideCursor();
+}
+
+void TForm1::UpdateCaption() {
+  QString caption = m_materialCaption.isEmpty() ? FromUtf8(kApplicationTitle) : m_materialCaption;
+  if (m_gameBand && !m_gameBand->Caption().empty()) caption += QStringLiteral(" · ") + FromGbk(m_gameBand->Caption());
+  setWindowTitle(caption);
 }
 
 void TForm1::ApplyReaderOptions(PickingMode picking, ReadingHighlight highlight) {

@@ -22,6 +22,7 @@
 #include "battle/library_list.h"
 #include "common/private_messages.h"
 #include "script/battle_runner.h"
+#include "script/scene_pages.h"
 #include "reader/cnen_reader.h"
 #include "reader/material_tree.h"
 #include "reader/qt/material_tree_widget.h"
@@ -46,6 +47,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace duvelin {
+
+class GameBand;
 
 class GameSession;
 class LinkInterceptor;
@@ -125,6 +128,7 @@ class TForm1 final : public QMainWindow, public BattleWindowOwner {
   // Parts for the other windows and for tests.
   Tcnen_reader& Document() { return m_document; }
   WebBrowser& BrowserBand() { return *m_browser; }
+  GameBand& Band() { return *m_gameBand; }
   ReadingView& Reader() { return *m_reader; }
   QMenu& SharedMenu() { return *m_sharedMenu; }
   QAction* RestoreAction() { return m_restoreAction; }
@@ -204,6 +208,10 @@ class TForm1 final : public QMainWindow, public BattleWindowOwner {
   QWidget* m_authoringWindow = nullptr;
   TForm_pop* m_battleWindow = nullptr;
   ForwardingBattles m_battles;  // the game's battles go to the battle window once it exists
+  ForwardingScenePages m_scenes;  // the game's scenes, loaded by the game band
+  std::unique_ptr<GameBand> m_gameBand;
+  QString m_materialCaption;
+  void UpdateCaption();
   // The library list the new-word book adds to while no battle window exists.
   LibraryList m_fallbackLibraries;
   TForm_exit* m_exitDialog = nullptr;

@@ -1,0 +1,70 @@
+// The download worker of the game's content: a missing scene archive fetched into "down_ugm\",
+// a picture search's result page fetched into memory and its first picture (a link and a
+// picture of the same address) fetched into "down_img\". Each job is one HTTP GET with the
+// game's headers; its result arrives on the main thread (the HTTP client's completion), so
+// nothing is shared with another thread. A file is written under a temporary name and renamed
+// only when it arrived whole (the announced length, when announced), so a half-written or
+// truncated archive is never taken for a scene.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/http_client.h"
+#include "common/program_folder.h"
+#include "content/scene_loader.h"
+#include "script/page_composer.h"
+
+namespace duvelin {
+
+inline constexpr char kDownloadAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Win32)";
+
+// The worker's split of an address: "http://" taken off (when the lower-case form holds it),
+// the host up to the first "/", the object from there on.
+struct DownloadAddress {
+  std::string host;
+  std::string object;
+};
+DownloadAddress SplitDownloadAddress(std::string_view address);
+
+// The picture of a search result page: the first href="…" followed by a src="…" of the same
+// address; pairs that differ are passed over.
+std::optional<std::string> FindSearchPicture(std::string_view page);
+
+// The file name a picture address is stored under in "down_img\": its last part, with anything
+// that could leave the folder taken out; nothing when no name is left.
+std::optional<std::string> PictureFileName(std::string_view address);
+
+class ContentDownloads final : public SceneDownloads, public SearchDownloads {
+ public:
+  ContentDownloads(const ProgramFolder& folder, HttpClient& http) : m_folder(folder), m_http(http) {}
+
+  // A search picture that arrived: its path for the picture line, and whether the page asked for it.
+  void SetPictureArrived(std::function<void(const std::filesystem::path&, bool keywordFlag)> arrived) {
+    m_pictureArrived = std::move(arrived);
+  }
+  // A search that failed while the page waits.
+  void SetSearchFailed(std::function<void()> failed) { m_searchFailed = std::move(failed); }
+
+  void FetchScene(const std::string& address, const std::filesystem::path& target) override;
+  void StartSearch(const std::string& address, bool keywordFlag) override;
+
+ private:
+  HttpRequest RequestFor(const std::string& address, const std::filesystem::path& target) const;
+  void FetchFile(const std::string& address, const std::filesystem::path& target, std::function<void(bool)> done);
+
+  ProgramFolder m_folder;
+  HttpClient& m_http;
+  std::function<void(const std::filesystem::path&, bool)> m_pictureArrived;
+  std::function<void()> m_searchFailed;
+};
+
+// A file written whole or not at all: `bytes` go to a temporary name beside `target`, which is
+// renamed to `target` only when `bytes` has the announced length (when one was announced).
+bool WriteDownloadedFile(const std::filesystem::path& target, const std::string& bytes,
+                         std::optional<int64_t> announcedLength);
+
+}  // namespace duvelin

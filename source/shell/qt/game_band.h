@@ -1,0 +1,54 @@
+// The game's side of the main window's browser band: the scene loader with its page composer
+// and the downloads of missing scenes and search pictures, wired to the band's browser and the
+// window's game session; the scene's caption ("名称") handed to the window; the search picture
+// refreshed in the page when it arrives. The window owns it and shows the caption; the band's
+// browser and the session are the window's.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/http_client.h"
+#include "content/content_downloads.h"
+#include "content/scene_loader.h"
+#include "script/page_composer.h"
+#include "script/scene_pages.h"
+
+namespace duvelin {
+
+struct ShellServices;
+class GameSession;
+class WebBrowser;
+
+class GameBand {
+ public:
+  // `scenes` is the session's scene forwarder; from now on it loads the scene files.
+  GameBand(ShellServices& services, WebBrowser& browser, GameSession& session, ForwardingScenePages& scenes);
+  ~GameBand();
+
+  // The caption of the scene shown ("名称"), as the save title takes it (GBK).
+  const std::string& Caption() const { return m_caption; }
+  void SetCaptionChanged(std::function<void(const QString&)> changed) { m_captionChanged = std::move(changed); }
+
+  PageComposer& Composer() { return m_composer; }
+  SceneLoader& Loader() { return *m_loader; }
+
+ private:
+  void RefreshPicture(const std::filesystem::path& picture, bool keywordFlag);
+
+  ShellServices& m_services;
+  WebBrowser& m_browser;
+  ForwardingScenePages& m_scenes;
+  PageComposer m_composer;
+  // Before the HTTP client: pending downloads complete (or are dropped) while it goes.
+  std::unique_ptr<ContentDownloads> m_downloads;
+  std::unique_ptr<HttpClient> m_http;
+  std::unique_ptr<SceneLoader> m_loader;
+  std::string m_caption;
+  std::function<void(const QString&)> m_captionChanged;
+};
+
+}  // namespace duvelin
