@@ -81,8 +81,16 @@ void WebBrowser::Navigate(std::string_view url) {
   load(QUrl(FromUtf8(url)));
 }
 
+// The game's pages were written for a browser of old: the chat layer keeps itself at the bottom
+// of the visible band with an IE-only expression(). This rule does the same in today's engine,
+// keeps the layer within the band (it scrolls inside) and sizes an inline battle to the band.
+constexpr char kOldBrowserCompatibility[] =
+    "<style>#layer_chat1{position:fixed!important;top:auto!important;bottom:0!important;"
+    "max-height:100%!important;box-sizing:border-box;box-shadow:0 -2px 6px rgba(0,0,0,.35)}"
+    "#cell_chat1 table{font-size:12pt!important}</style>";
+
 void WebBrowser::WritePage(std::string_view gbkHtml) {
-  Navigate(LocalSchemeHandler::Instance().AddMemoryPage(std::string(gbkHtml)));
+  Navigate(LocalSchemeHandler::Instance().AddMemoryPage(std::string(gbkHtml) + kOldBrowserCompatibility));
 }
 
 void WebBrowser::DocumentWrite(std::string_view utf8Line) {
