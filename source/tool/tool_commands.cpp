@@ -17,6 +17,7 @@ const std::map<std::string, Subcommand>& Subcommands() {
       {"voices", {RunVoicesCommand, "list the installed speech voices with their language codes"}},
       {"say", {RunSayCommand, "synthesise a text into a WAV file with an installed voice"}},
       {"library", {RunLibraryCommand, "list the word libraries, simulate the word picker and its review schedule"}},
+      {"scene", {RunSceneCommand, "lint scene texts and packed scenes, print the page the game composes for a scene"}},
       {"quiz", {RunQuizCommand, "build quiz questions from a word library and print their choices"}},
       {"red", {RunRedCommand, "list, import and export reading packages (.red) of the program folder's text/"}},
       {"doc", {RunDocCommand, "show a material in a display mode, locate positions, sentences and words"}},

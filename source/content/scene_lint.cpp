@@ -1,0 +1,110 @@
+#include "content/scene_lint.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "content/scene_text.h"
+
+namespace duvelin {
+namespace {
+
+bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The statement texts of a line: the values of its action keys and the targets of its links.
+std::vector<std::string> StatementTexts(const std::string& line) {
+  std::vector<std::string> texts;
+  for (const char* key : {kSceneBeforeLoadKey, kSceneAfterExitKey, kSceneAfterLoadKey}) {
+    const std::string prefix = std::string(key) + "=";
+    if (line.rfind(prefix, 0) == 0 && line.size() > prefix.size()) texts.push_back(line.substr(prefix.size()));
+  }
+  for (size_t at = line.find("href=\""); at != std::string::npos; at = line.find("href=\"", at + 6)) {
+    const size_t end = line.find('"', at + 6);
+    if (end == std::string::npos) break;
+    texts.push_back(line.substr(at + 6, end - at - 6));
+  }
+  return texts;
+}
+
+void CheckStatements(const std::string& text, size_t lineNumber, const LintContext& context,
+                     std::vector<LintFinding>& findings) {
+  // The words if/then/else/end outside quotes, and the commands called.
+  int ifs = 0, thens = 0, elses = 0, ends = 0;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '\'') {
+      // Blanks around a text argument's quotes make it something else.
+      if (!quoted && i > 0 && text[i - 1] == ' ' && i >= 2 && (text[i - 2] == ',' || text[i - 2] == '('))
+        findings.push_back({lineNumber, "a blank before the quote of a text argument"});
+      if (quoted && i + 2 < text.size() && text[i + 1] == ' ' && (text[i + 2] == ',' || text[i + 2] == ')'))
+        findings.push_back({lineNumber, "a blank after the quote of a text argument"});
+      quoted = !quoted;
+      ++i;
+      continue;
+    }
+    if (quoted || !IsWordCharacter(c) || (i > 0 && IsWordCharacter(text[i - 1]))) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && IsWordCharacter(text[end])) ++end;
+    const std::string word = text.substr(i, end - i);
+    std::string lower = word;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (lower == "if") ++ifs;
+    else if (lower == "then") ++thens;
+    else if (lower == "else") ++elses;
+    else if (lower == "end") ++ends;
+    else if (lower.rfind("game_", 0) == 0 && end < text.size() && text[end] == '(' && context.knownCommand &&
+             !context.knownCommand(word))
+      findings.push_back({lineNumber, "unknown command " + word});
+    i = end;
+  }
+  if (ifs != thens || ifs != ends || elses > ifs)
+    findings.push_back({lineNumber, "if/then/else/end not balanced (" + std::to_string(ifs) + " if, " +
+                                        std::to_string(thens) + " then, " + std::to_string(elses) + " else, " +
+                                        std::to_string(ends) + " end)"});
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::vector<LintFinding> LintScene(const LineList& lines, const LintContext& context) {
+  std::vector<LintFinding> findings;
+  if (lines.empty()) return {{0, "the scene is empty"}};
+  if (lines.front().rfind("ID=", 0) != 0)
+    findings.push_back({1, "the first line is not the ID line"});
+  else if (context.number && !SceneIdMatches(lines.front(), *context.number))
+    findings.push_back({1, "the ID line does not name scene " + std::to_string(*context.number)});
+  int depth = 0;
+  size_t lastOpen = 0;
+  for (size_t index = 1; index < lines.size(); ++index) {
+    const std::string& line = lines[index];
+    const size_t number = index + 1;
+    if (line.find(";;") != std::string::npos) continue;
+    const std::string_view trimmed = Trim(line);
+    if (trimmed == "{") {
+      if (depth++ == 0) lastOpen = number;
+    } else if (trimmed == "}") {
+      if (depth == 0) findings.push_back({number, "a closing brace without a block"});
+      else --depth;
+    }
+    for (const std::string& text : StatementTexts(line)) {
+      if (text.size() == 5 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        if (context.sceneExists && !context.sceneExists(std::stoi(text)))
+          findings.push_back({number, "the link names scene " + text + ", which is not here"});
+        continue;
+      }
+      CheckStatements(text, number, context, findings);
+    }
+  }
+  if (depth != 0) findings.push_back({lastOpen, "a block that is never closed"});
+  return findings;
+}
+
+}  // namespace duvelin

@@ -1,0 +1,32 @@
+// The checks an author runs over a scene before it ships: the ID line, balanced blocks, if/then/
+// else/end balanced in every action and link, every command name known to the game, text
+// arguments written without blanks around their quotes, and five-digit links naming a scene
+// that exists. Each finding names its line. Reading packed scenes and printing is the tool's.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/line_list.h"
+
+namespace duvelin {
+
+struct LintFinding {
+  size_t line = 0;  // 1-based; 0 for the whole file
+  std::string message;
+};
+
+struct LintContext {
+  std::optional<int32_t> number;                              // the scene's number, from its file name
+  std::function<bool(std::string_view)> knownCommand;          // a command name of the game
+  std::function<bool(int32_t)> sceneExists;                    // a scene beside this one
+};
+
+// The findings for the scene's lines (GBK, without the watermark line).
+std::vector<LintFinding> LintScene(const LineList& lines, const LintContext& context);
+
+}  // namespace duvelin

@@ -1,0 +1,158 @@
+// duvelin-tool scene: lint scene texts or packed scenes, and print the page the game composes for
+// a scene of a program folder, on the game's own scene loader.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "common/file_io.h"
+#include "common/gbk_text.h"
+#include "common/line_list.h"
+#include "common/program_folder.h"
+#include "common/random.h"
+#include "common/settings_file.h"
+#include "content/protected_text.h"
+#include "content/scene_lint.h"
+#include "content/scene_loader.h"
+#include "script/browser/memory_browser.h"
+#include "script/game_session.h"
+#include "script/page_composer.h"
+#include "settings/game_options.h"
+#include "settings/settings_store.h"
+#include "tool/console_services.h"
+#include "tool/tool_commands.h"
+
+namespace duvelin::tool {
+namespace {
+namespace fs = std::filesystem;
+
+const char kUsage[] =
+    "usage: duvelin-tool scene lint FILE...\n"
+    "       duvelin-tool scene page N [--program-folder DIR]\n"
+    "\n"
+    "lint  checks scene texts (content/scene/<N>.txt: GBK or UTF-8 with a byte-order mark) and packed\n"
+    "      scenes (<N>.ugm): the ID line, balanced blocks, if/then/else/end in every action and\n"
+    "      link, known command names, text arguments without blanks around their quotes, and\n"
+    "      five-digit links naming a scene beside the file. Prints '<file>:<line>: <message>' for\n"
+    "      each finding; exit status 1 when there are findings.\n"
+    "page  prints the page of scene N as the browser receives it (UTF-8), after a new game has\n"
+    "      started, from the program folder DIR (default: $DUVELIN_PROGRAM_FOLDER, else the\n"
+    "      folder of this program).\n";
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "duvelin-tool scene: %s\n", message.c_str());
+  return 2;
+}
+
+std::optional<int32_t> NumberOf(const fs::path& file) {
+  const std::string stem = file.stem().string();
+  if (stem.empty() || stem.size() > 9 || stem.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return std::stoi(stem);
+}
+
+int RunLint(const Arguments& files) {
+  if (files.empty()) return Fail("lint needs FILE (try --help)");
+  MemoryBrowser browser;
+  ConsolePrompter prompter;
+  TGameOptions options;
+  const ProgramFolder folder(ExecutableFolder());
+  GameSession session(GameSessionServices{browser, prompter, options, folder});
+  int total = 0;
+  for (const std::string& name : files) {
+    const fs::path file = name;
+    LineList lines;
+    if (file.extension() == ".ugm") {
+      auto bytes = UnpackMember(file, kScenePassword);
+      if (!bytes.ok()) {
+        std::printf("%s:0: cannot be read: %s\n", name.c_str(), bytes.message().c_str());
+        ++total;
+        continue;
+      }
+      lines = SplitLines(*bytes);
+      if (!TestWatermark(lines, kSceneWatermarkAddress)) {
+        std::printf("%s:%zu: the watermark does not match\n", name.c_str(), lines.size());
+        ++total;
+      }
+    } else {
+      auto bytes = ReadWholeFile(file);
+      if (!bytes.ok()) {
+        std::printf("%s:0: cannot be read: %s\n", name.c_str(), bytes.message().c_str());
+        ++total;
+        continue;
+      }
+      lines = SplitLines(TextFileBytesToGbk(*bytes));
+    }
+    LintContext context;
+    context.number = NumberOf(file);
+    context.knownCommand = [&session](std::string_view command) { return session.Commands().Find(command) != nullptr; };
+    context.sceneExists = [&file](int32_t number) {
+      std::error_code error;
+      const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+      return fs::exists(folder / (std::to_string(number) + ".txt"), error) ||
+             fs::exists(folder / (std::to_string(number) + ".ugm"), error);
+    };
+    for (const LintFinding& finding : LintScene(lines, context)) {
+      std::printf("%s:%zu: %s\n", name.c_str(), finding.line, GbkToUtf8(finding.message).c_str());
+      ++total;
+    }
+  }
+  std::fflush(stdout);
+  return total > 0 ? 1 : 0;
+}
+
+int RunPage(const Arguments& args) {
+  std::optional<int32_t> number;
+  fs::path programFolder;
+  if (const char* env = std::getenv("DUVELIN_PROGRAM_FOLDER"); env && *env) programFolder = env;
+  else programFolder = ExecutableFolder();
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--program-folder") {
+      if (i + 1 >= args.size()) return Fail("--program-folder needs a value");
+      programFolder = args[++i];
+    } else if (!number && args[i].find_first_not_of("0123456789") == std::string::npos && !args[i].empty() &&
+               args[i].size() < 10) {
+      number = std::stoi(args[i]);
+    } else {
+      return Fail("unknown argument '" + args[i] + "' (try --help)");
+    }
+  }
+  if (!number) return Fail("page needs the scene number N");
+  const ProgramFolder folder(programFolder);
+  TGameOptions options;
+  if (auto settings = SettingsFile::Load(folder.Resolve(kSettingsFile)); settings) {
+    SeededRandom random(1);
+    ApplyStartupSettings(*settings, options, random);
+  }
+  options.general.gum_path.clear();  // nothing is fetched from here
+  MemoryBrowser browser;
+  ConsolePrompter prompter;
+  SeededRandom random(1);
+  ForwardingScenePages scenes;
+  GameSessionServices services{browser, prompter, options, folder};
+  services.scenes = &scenes;
+  services.random = &random;
+  GameSession session(services);
+  PageComposer composer(folder, options, session.State(), session.Notices().Advertisement(), random);
+  composer.LoadBackgrounds();
+  composer.SetBrowserWidth([] { return 1024; });
+  SceneLoader loader(SceneLoaderServices{session.State(), session.Script(), composer, options, folder});
+  scenes.SetTarget(&loader);
+  session.State().StartNewGame();
+  session.State().CurrentScene = *number;
+  for (const std::string& line : loader.LoadScene(*number)) std::printf("%s\n", GbkToUtf8(line).c_str());
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace
+
+int RunSceneCommand(const Arguments& args) {
+  if (args.empty()) return std::fputs(kUsage, stderr), 2;
+  if (args[0] == "--help" || args[0] == "-h") return std::fputs(kUsage, stdout), 0;
+  const Arguments rest(args.begin() + 1, args.end());
+  if (args[0] == "lint") return RunLint(rest);
+  if (args[0] == "page") return RunPage(rest);
+  return Fail("unknown subcommand '" + args[0] + "' (try --help)");
+}
+
+}  // namespace duvelin::tool
