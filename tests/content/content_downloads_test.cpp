@@ -1,0 +1,75 @@
+// The download worker's rules: the address split, the search result's picture, a picture's file
+// name that never leaves "down_img\", and a file written whole or not at all. Also the tool's
+// scene lint over the scenes this program ships.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "content/content_downloads.h"
+#include "support/temp_folder.h"
+#include "support/tool_runner.h"
+
+namespace duvelin {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ContentDownloadsTest, TheAddressSplitAndTheSearchPicture) {
+  struct Case {
+    const char* address;
+    const char* host;
+    const char* object;
+  };
+  for (const Case& c : {Case{"http://scenes.example/ugm/1.ugm", "scenes.example", "/ugm/1.ugm"},
+                        Case{"HTTP://Host:8080/a", "Host:8080", "/a"}, Case{"scenes.example/ugm/2.ugm", "scenes.example", "/ugm/2.ugm"},
+                        Case{"hostonly", "hostonly", ""}}) {
+    const DownloadAddress split = SplitDownloadAddress(c.address);
+    EXPECT_EQ(split.host, c.host) << c.address;
+    EXPECT_EQ(split.object, c.object) << c.address;
+  }
+  EXPECT_EQ(FindSearchPicture("<a href=\"x.jpg\"><img src=\"y.jpg\"></a><a href=\"z.jpg\"><img src=\"z.jpg\">"), "z.jpg");
+  EXPECT_EQ(FindSearchPicture("<a href=\"x.jpg\"><img src=\"y.jpg\">"), std::nullopt);
+  EXPECT_EQ(FindSearchPicture("<a href=x.jpg><img src=x.jpg>"), std::nullopt);
+  EXPECT_EQ(FindSearchPicture(""), std::nullopt);
+}
+
+TEST(ContentDownloadsTest, APictureNameStaysInItsFolder) {
+  EXPECT_EQ(PictureFileName("http://pics.example/a/b/cat.jpg"), "cat.jpg");
+  EXPECT_EQ(PictureFileName("http://pics.example/cat.jpg?size=2"), "cat.jpg");
+  EXPECT_EQ(PictureFileName("http://pics.example/../../etc/passwd"), "passwd");
+  EXPECT_EQ(PictureFileName("http://pics.example/a\\..\\..\\x.png"), "x.png");
+  EXPECT_EQ(PictureFileName("http://pics.example/.."), std::nullopt);
+  EXPECT_EQ(PictureFileName("http://pics.example/"), std::nullopt);
+}
+
+TEST(ContentDownloadsTest, AFileIsWrittenWholeOrNotAtAll) {
+  testing::TempFolder folder;
+  const fs::path target = folder.path() / "down_ugm" / "10001.ugm";
+  EXPECT_FALSE(WriteDownloadedFile(target, "short", 100));
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_FALSE(fs::exists(fs::path(target.string() + ".part")));
+  EXPECT_TRUE(WriteDownloadedFile(target, "whole", 5));
+  EXPECT_EQ(folder.Read("down_ugm/10001.ugm"), "whole");
+  EXPECT_TRUE(WriteDownloadedFile(target, "no length told", std::nullopt));
+}
+
+TEST(SceneToolTest, TheShippedScenesPassTheLintAndABrokenOneDoesNot) {
+  testing::TempFolder scratch;
+  std::vector<std::string> args{"scene", "lint"};
+  for (const auto& entry : fs::directory_iterator(fs::path(DUVELIN_DATA_DIR).parent_path() / "content" / "scene"))
+    args.push_back(entry.path().string());
+  ASSERT_GT(args.size(), 5u);
+  const testing::ToolRun clean = testing::RunToolProgram(args, scratch);
+  EXPECT_EQ(clean.status, 0) << clean.out;
+  EXPECT_EQ(clean.out, "");
+
+  scratch.Write("10002.txt", "ID=10002\r\n\xC3\xE8\xCA\xF6=\r\n{\r\n<a href=\"game_nope(1)\">x</a>\r\n<a href=\"10009\">y</a>\r\n");
+  const testing::ToolRun broken = testing::RunToolProgram({"scene", "lint", (scratch.path() / "10002.txt").string()}, scratch);
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.out.find("10002.txt:4: unknown command game_nope"), std::string::npos) << broken.out;
+  EXPECT_NE(broken.out.find("10002.txt:5: the link names scene 10009"), std::string::npos);
+  EXPECT_NE(broken.out.find("10002.txt:3: a block that is never closed"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace duvelin
