@@ -10,6 +10,7 @@
 #include "script/core_commands.h"
 #include "script/game_host.h"
 #include "script/game_state.h"
+#include "script/save_games.h"
 #include "script/interpreter.h"
 #include "settings/game_options.h"
 
@@ -41,15 +42,6 @@ std::string MarkerLink(int32_t n, const CoreCommandServices& services) {
   }
   return Utf8ToGbk("<a href=\"game_write_temp(game_get_pscene_id(0),1);game_biao_html(1)\"title=\"在这里做个标记，"
                    "表明到过这里了。\">点此<b>做个标记</b></a>");
-}
-
-int32_t CountSubfolders(const std::filesystem::path& folder) {
-  std::error_code error;
-  if (folder.empty() || !std::filesystem::is_directory(folder, error)) return 0;
-  int32_t count = 0;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    if (it->is_directory(error)) ++count;
-  return count;
 }
 
 }  // namespace
@@ -154,7 +146,7 @@ void RegisterPageCommands(CommandTable& table, CoreCommands& core) {
     return 1;
   });
   table.Add("game_save_count", "", [&services](const Args&) {
-    return ScriptValue(CountSubfolders(services.folder.Resolve("save")) + CountSubfolders(services.userSaveFolder));
+    return ScriptValue(CountSaves({services.folder.Resolve("save"), services.userSaveFolder}));
   });
 
   table.Add("game_write_name", "t", [&host](const Args& a) {

@@ -201,6 +201,32 @@ Status TForm_pop::WriteWindowState(const std::filesystem::path& folder) {
   return m_state->Write(folder, m_services->options, bits, position);
 }
 
+Status TForm_pop::WriteRecords(const std::filesystem::path& folder, const std::filesystem::path& finalFolder) {
+  if (Status quick = WriteQuickSlots(folder / "fwk.dat"); !quick) return quick;
+  if (m_libraries) {
+    // The review lists of a protected save go into its folder: written where the save is being
+    // made, kept for the folder it becomes.
+    m_libraries->SetCurrentSaveFolder(folder);
+    const Status lists = m_libraries->SaveAbhsTable();
+    m_libraries->SetCurrentSaveFolder(finalFolder);
+    if (!lists) return lists;
+  }
+  return WriteWindowState(folder);
+}
+
+Status TForm_pop::ReadRecords(const std::filesystem::path& folder) {
+  if (!m_state || !m_services) return Error{"the battle window is not made"};
+  m_state->Read(folder / BattleWindowState::kFileName, m_services->options);
+  ApplyOptionBits(m_state->Record().Get(TPopSaveRecord::kOptionBits));
+  if (m_libraries) {
+    // The library of the save with its review lists.
+    m_libraries->SetCurrentSaveFolder(folder);
+    m_libraries->SelectLibraryAtStart(m_state->Record().LibraryPosition());
+    LibraryListChanged();
+  }
+  return Status::Ok();
+}
+
 void TForm_pop::ShowStatistics() {
   if (!m_state || !m_services) return;
   m_services->prompter.Inform(m_state->StatisticsText(), kStatisticsCaption);

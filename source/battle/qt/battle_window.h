@@ -27,6 +27,7 @@
 #include "common/result.h"
 #include "common/qt/speech_devices.h"
 #include "script/battle_runner.h"
+#include "script/save_games.h"
 
 class QCheckBox;
 class QComboBox;
@@ -71,7 +72,11 @@ inline constexpr int kBattleWindowWidth = 713;
 inline constexpr int kBattleWindowHeight = 602;
 inline constexpr int kWebStripHeight = 100;
 
-class TForm_pop final : public QDialog, public BattleRunner, private BattleStage, private BubbleEffects {
+class TForm_pop final : public QDialog,
+                        public BattleRunner,
+                        public SaveRecords,
+                        private BattleStage,
+                        private BubbleEffects {
  public:
   explicit TForm_pop(QWidget* parent = nullptr);
   ~TForm_pop() override;
@@ -103,6 +108,10 @@ class TForm_pop final : public QDialog, public BattleRunner, private BattleStage
   void ShowStatistics();
   BattleWindowState* State() const { return m_state.get(); }
   int DoneCount() const { return m_doneCount; }
+  // The window's records in a save game: quick slots, review lists and the state record; and
+  // read back from a save when it is loaded.
+  Status WriteRecords(const std::filesystem::path& folder, const std::filesystem::path& finalFolder) override;
+  Status ReadRecords(const std::filesystem::path& folder) override;
   // WriteQuickSlots: the quick-slot lines (nothing fills them) as a text file (at a game save).
   Status WriteQuickSlots(const std::filesystem::path& file) const;
 

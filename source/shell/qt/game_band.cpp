@@ -7,6 +7,9 @@
 #include "script/browser/browser_addresses.h"
 #include "script/browser/qt/web_browser.h"
 #include "script/game_session.h"
+#include "common/user_save_folder.h"
+#include "shell/qt/save_window.h"
+#include <QUrl>
 
 namespace duvelin {
 
@@ -15,7 +18,11 @@ GameBand::GameBand(ShellServices& services, WebBrowser& browser, GameSession& se
       m_browser(browser),
       m_scenes(scenes),
       m_composer(services.folder, services.options, session.State(), session.Notices().Advertisement(),
-                 services.random) {
+                 services.random),
+      m_session(session),
+      m_saves{session.State(), services.prompter, m_clock, services.folder, UserSaveFolder()} {
+  m_saves.title = [this] { return m_caption; };
+  m_saves.sharedText = [this] { return m_session.Script().SharedTextResult(); };
   m_http = services.speech.MakeHttpClient();
   m_downloads = std::make_unique<ContentDownloads>(services.folder, *m_http);
   m_downloads->SetPictureArrived(
@@ -37,6 +44,27 @@ GameBand::GameBand(ShellServices& services, WebBrowser& browser, GameSession& se
 }
 
 GameBand::~GameBand() { m_scenes.SetTarget(nullptr); }
+
+void GameBand::OpenSaveWindow(QWidget* parent) {
+  TForm_save window(
+      m_saves,
+      [this] {
+        // The saved game goes on where it was saved.
+        const int32_t scene = m_session.State().CurrentScene;
+        m_session.Script().EvalCall("game_show_scene(" + std::to_string(scene) + ")");
+      },
+      [this](const std::filesystem::path& folder) {
+        m_services.OpenExternal(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+      },
+      parent);
+  window.exec();
+}
+
+bool GameBand::SaveNow() {
+  SaveRequest request;
+  request.fromMainWindow = true;
+  return SaveGame(request, m_saves) == SaveOutcome::Saved;
+}
 
 void GameBand::RefreshPicture(const std::filesystem::path& picture, bool keywordFlag) {
   // The page addresses the program folder through the band's own scheme.

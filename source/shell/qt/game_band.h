@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +18,8 @@
 #include "content/scene_loader.h"
 #include "script/page_composer.h"
 #include "script/scene_pages.h"
+#include "script/save_procedure.h"
+#include "common/clock.h"
 
 namespace duvelin {
 
@@ -34,6 +38,13 @@ class GameBand {
   void SetCaptionChanged(std::function<void(const QString&)> changed) { m_captionChanged = std::move(changed); }
 
   PageComposer& Composer() { return m_composer; }
+
+  // Saving: the save window (game_save(0), "Psave"), a save at once into a new folder
+  // (game_save(1), the exit dialog's "存盘退出"), and the battle window's records in saves.
+  void SetSaveRecords(SaveRecords* records) { m_saves.records = records; }
+  void OpenSaveWindow(QWidget* parent);
+  bool SaveNow();
+  SaveServices& Saves() { return m_saves; }
   SceneLoader& Loader() { return *m_loader; }
 
  private:
@@ -49,6 +60,9 @@ class GameBand {
   std::unique_ptr<SceneLoader> m_loader;
   std::string m_caption;
   std::function<void(const QString&)> m_captionChanged;
+  GameSession& m_session;
+  SystemClock m_clock;
+  SaveServices m_saves;
 };
 
 }  // namespace duvelin

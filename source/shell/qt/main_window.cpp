@@ -125,6 +125,7 @@ TForm1::TForm1(ShellServices& services, QWidget* parent) : QMainWindow(parent), 
   // The scenes from their files, and their caption in the window's title.
   m_gameBand = std::make_unique<GameBand>(services, *m_browser, *m_game, m_scenes);
   m_gameBand->SetCaptionChanged([this](const QString&) { UpdateCaption(); });
+  m_gameHost->SetSaving([this] { m_gameBand->OpenSaveWindow(this); }, [this] { m_gameBand->SaveNow(); });
   m_browser->SetEvents(std::make_unique<BrowserEvents>(services.poster, m_game->Notices().Advertisement()));
   m_browser->SetWindowOpener([shell = &services](const QUrl& url) { shell->OpenExternal(url); });
   // The document is a member: created empty, in English mode, with the window.
@@ -365,6 +366,7 @@ void TForm1::Copy() {
 void TForm1::SetBattleWindow(TForm_pop* window) {
   m_battleWindow = window;
   m_battles.SetTarget(window);
+  m_gameBand->SetSaveRecords(window);
 }
 
 bool TForm1::AdvertisingClosed() { return m_game->Notices().Advertisement().state == 1; }
@@ -505,9 +507,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
   }
   CloseDecision decision = CloseDecision::Close;
   if (m_exitDialog) {
-    // The game keeps no record of unsaved changes yet, and the player is never online, so
-    // "存盘退出" stays disabled; the game's unsaved-changes flag belongs here once it has one.
-    const ExitConditions conditions{m_services.options.general.desktop_word != 0, false, false};
+    // "存盘退出" is offered while the game has changes not saved; the player is never online.
+    const ExitConditions conditions{m_services.options.general.desktop_word != 0, m_game->State().UnsavedGame, false};
     m_closeQueryOpen = true;
     const int result = m_exitDialog->Ask(conditions);
     m_closeQueryOpen = false;
@@ -521,8 +522,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
       return;
     case CloseDecision::Refuse: event->ignore(); return;
     case CloseDecision::SaveThenClose:
-      // Saving into slot 0 comes here once games can be saved; until then the button that
-      // answers this is never enabled.
+      // A save that fails has told why; the window stays so that nothing is lost.
+      if (!m_gameBand->SaveNow()) {
+        event->ignore();
+        return;
+      }
+      break;
     case CloseDecision::Close: break;
   }
   // The window closes and the program ends. No system hot key was registered (the

@@ -5,6 +5,8 @@
 // requests do nothing.
 #pragma once
 
+#include <functional>
+
 #include <QPointer>
 
 #include "script/game_host.h"
@@ -23,6 +25,17 @@ class MainWindowGameHost final : public GameHost {
       : m_mainWindow(mainWindow), m_voices(voices), m_partners(partners) {}
 
   void SetSettingsWindow(QDialog* window) { m_settingsWindow = window; }
+  // The save window and a save at once (the game band's).
+  void SetSaving(std::function<void()> openWindow, std::function<void()> saveNow) {
+    m_openSaveWindow = std::move(openWindow);
+    m_saveNow = std::move(saveNow);
+  }
+  void OpenSaveWindow() override {
+    if (m_openSaveWindow) m_openSaveWindow();
+  }
+  void SaveNow() override {
+    if (m_saveNow) m_saveNow();
+  }
 
   bool MainWindowActive() override;
   void ShowSettings(int32_t page) override;
@@ -38,6 +51,7 @@ class MainWindowGameHost final : public GameHost {
   WindowReadingVoices& m_voices;
   QComboBox& m_partners;
   QPointer<QDialog> m_settingsWindow;
+  std::function<void()> m_openSaveWindow, m_saveNow;
 };
 
 }  // namespace duvelin

@@ -1,0 +1,217 @@
+#include "script/save_games.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "common/file_io.h"
+#include "common/md5.h"
+#include "content/protected_text.h"
+
+namespace duvelin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The hidden folder a save is written into before it takes the place of `folder`.
+fs::path WritingFolder(const fs::path& folder) {
+  return folder.parent_path() / ("." + folder.filename().string() + ".writing");
+}
+fs::path RetiredFolder(const fs::path& folder) {
+  return folder.parent_path() / ("." + folder.filename().string() + ".old");
+}
+
+// The file's bytes on the disk before the save counts as written.
+Status SyncPath(const fs::path& path, bool directory) {
+  const int descriptor = ::open(path.c_str(), directory ? O_RDONLY | O_DIRECTORY : O_RDONLY);
+  if (descriptor < 0) return Error{"cannot open " + path.string() + " to sync it"};
+  const int synced = ::fsync(descriptor);
+  ::close(descriptor);
+  if (synced != 0) return Error{"cannot sync " + path.string()};
+  return Status::Ok();
+}
+
+Status WriteBytes(const fs::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) return Error{"cannot write " + file.string()};
+  return Status::Ok();
+}
+
+Result<LineList> ReadProtectedLines(const fs::path& file, std::string_view password) {
+  auto bytes = UnpackMember(file, password);
+  if (!bytes.ok()) return Error{file.filename().string() + ": " + bytes.message()};
+  return SplitLines(*bytes);
+}
+
+std::vector<std::string> ListOf(const LineList& lines) { return std::vector<std::string>(lines.begin(), lines.end()); }
+
+}  // namespace
+
+uint8_t GoodsCheckDigit(const GoodsCounts& goods) {
+  uint32_t sum = 0;
+  for (int32_t number = 1; number < GoodsCounts::kSize; ++number)
+    sum += goods.Count(number) * (number % 2 ? 3u : 1u);
+  return static_cast<uint8_t>((10 - sum % 10) % 10);
+}
+
+std::string SaveFolderName(std::string_view gbkTitle, const LocalDateTime& now, std::optional<std::string_view> protectText) {
+  std::string name;
+  for (char c : gbkTitle)
+    if (c != '/' && c != '\\' && c != ':' && c != '*' && c != '?' && c != '"' && c != '<' && c != '>' && c != '|' &&
+        static_cast<unsigned char>(c) >= 32)
+      name += c;
+  while (!name.empty() && name.front() == '.') name.erase(name.begin());
+  char time[32];
+  std::snprintf(time, sizeof time, "%04d%02d%02d%02d%02d%02d", now.year, now.month, now.day, now.hour, now.minute,
+                now.second);
+  name += time;
+  if (protectText && name.find('!') == std::string::npos) {
+    name += '!';
+    for (char c : *protectText)
+      if (c != '/' && c != '\\' && static_cast<unsigned char>(c) >= 32) name += c;
+  }
+  return name;
+}
+
+std::string PasswordDigest(std::string_view password) { return Md5Hex(password); }
+
+Status WriteSaveFolder(const fs::path& folder, GameState& state, SaveRecords* records,
+                       const std::optional<std::string>& passwordDigest) {
+  std::error_code error;
+  const fs::path writing = WritingFolder(folder);
+  fs::remove_all(writing, error);
+  fs::remove_all(RetiredFolder(folder), error);
+  if (!fs::create_directories(writing, error) || error)
+    return Error{"创建文件夹失败：" + writing.string() + " " + error.message()};
+
+  if (!state.events) state.events = EventStore::NewGame();
+  state.events->WriteInteger(kEventsSection, kHomeSceneEntry, state.HomeScene);
+  state.events->WriteInteger(kEventsSection, kCurrentSceneEntry, state.CurrentScene);
+  std::vector<fs::path> written;
+  auto note = [&written, &writing](const char* name) { written.push_back(writing / name); };
+  if (Status s = WriteProtectedText(writing / kSaveEventFile, PasswordKind::EventStore, state.events->Lines()); !s) return s;
+  note(kSaveEventFile);
+  GoodsCounts goods = state.goods;
+  goods.Bytes()[0] = GoodsCheckDigit(goods);
+  const auto& bytes = goods.Bytes();
+  if (Status s = WriteBytes(writing / kSaveGoodsFile, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())); !s)
+    return s;
+  note(kSaveGoodsFile);
+  const std::pair<const char*, const std::optional<std::vector<std::string>>*> lists[] = {
+      {kSaveOpenTasksFile, &state.tasks.open}, {kSaveCompletedTasksFile, &state.tasks.completed},
+      {kSaveMessagesFile, &state.tasks.messages}};
+  for (const auto& [name, list] : lists) {
+    if (!*list) continue;
+    if (Status s = WriteProtectedText(writing / name, PasswordKind::Derived, LineList((*list)->begin(), (*list)->end())); !s)
+      return s;
+    note(name);
+  }
+  if (passwordDigest) {
+    if (Status s = WriteBytes(writing / kSavePasswordFile, *passwordDigest + "\r\n"); !s) return s;
+    note(kSavePasswordFile);
+  }
+  if (records)
+    if (Status s = records->WriteRecords(writing, folder); !s) return s;
+
+  // Every file on the disk, then the new save takes the old one's place in one step.
+  for (const auto& entry : fs::recursive_directory_iterator(writing, error))
+    if (entry.is_regular_file(error))
+      if (Status s = SyncPath(entry.path(), false); !s) return s;
+  if (Status s = SyncPath(writing, true); !s) return s;
+  if (fs::exists(folder, error)) {
+    if (::renameat2(AT_FDCWD, writing.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) != 0)
+      return Error{"cannot put the new save in place of " + folder.string()};
+    fs::remove_all(writing, error);  // now the old save
+  } else {
+    fs::rename(writing, folder, error);
+    if (error) return Error{"cannot put the new save in place: " + error.message()};
+  }
+  (void)SyncPath(folder.parent_path(), true);
+  (void)written;
+  return Status::Ok();
+}
+
+Result<LoadedSave> ReadSaveFolder(const fs::path& folder) {
+  LoadedSave save;
+  auto events = ReadProtectedLines(folder / kSaveEventFile, kEventStorePassword);
+  if (!events.ok()) return Error{events.message()};
+  if (events->empty()) return Error{std::string(kSaveEventFile) + ": empty"};
+  save.events = EventStore::FromLines(*events);
+  save.homeScene = save.events.ReadInteger(kEventsSection, kHomeSceneEntry, 0);
+  save.currentScene = save.events.ReadInteger(kEventsSection, kCurrentSceneEntry, 0);
+  if (save.currentScene <= 0) return Error{std::string(kSaveEventFile) + ": no current scene"};
+
+  auto goods = ReadWholeFile(folder / kSaveGoodsFile);
+  if (!goods.ok()) return Error{std::string(kSaveGoodsFile) + ": " + goods.message()};
+  if (goods->size() != static_cast<size_t>(GoodsCounts::kSize))
+    return Error{std::string(kSaveGoodsFile) + ": " + std::to_string(goods->size()) + " bytes, not 1024"};
+  std::copy(goods->begin(), goods->end(), save.goods.Bytes().begin());
+  if (save.goods.Bytes()[0] != GoodsCheckDigit(save.goods)) return Error{std::string(kSaveGoodsFile) + ": the check digit does not match"};
+
+  const std::string derived = PasswordOf(PasswordKind::Derived);
+  const std::pair<const char*, std::optional<std::vector<std::string>>*> lists[] = {
+      {kSaveOpenTasksFile, &save.tasks.open}, {kSaveCompletedTasksFile, &save.tasks.completed},
+      {kSaveMessagesFile, &save.tasks.messages}};
+  std::error_code error;
+  for (const auto& [name, list] : lists) {
+    if (!fs::exists(folder / name, error)) continue;
+    auto lines = ReadProtectedLines(folder / name, derived);
+    if (!lines.ok()) return Error{lines.message()};
+    *list = ListOf(*lines);
+  }
+  return save;
+}
+
+void ApplySave(LoadedSave save, GameState& state) {
+  state.events = std::move(save.events);
+  state.goods = save.goods;
+  state.goods.Bytes()[0] = 0;
+  state.tasks = std::move(save.tasks);
+  state.HomeScene = save.homeScene;
+  state.CurrentScene = save.currentScene;
+  state.UnsavedGame = false;
+}
+
+PasswordCheck CheckSavePassword(const fs::path& folder, std::string_view enteredPassword) {
+  auto lines = ReadLineList(folder / kSavePasswordFile);
+  if (!lines || lines->empty() || lines->front().empty()) return PasswordCheck::Passed;
+  if (enteredPassword.empty()) return PasswordCheck::NoPasswordGiven;
+  return PasswordDigest(enteredPassword) == lines->front() ? PasswordCheck::Passed : PasswordCheck::Wrong;
+}
+
+bool IsProtectedSave(const fs::path& folder) {
+  auto lines = ReadLineList(folder / kSavePasswordFile);
+  return lines && !lines->empty() && !lines->front().empty();
+}
+
+std::vector<SaveEntry> ListSaves(const std::vector<fs::path>& places) {
+  std::vector<SaveEntry> saves;
+  std::error_code error;
+  for (const fs::path& place : places) {
+    if (place.empty()) continue;
+    for (const auto& entry : fs::directory_iterator(place, error)) {
+      if (!entry.is_directory(error)) continue;
+      const std::string name = entry.path().filename().string();
+      if (name.empty() || name.front() == '.') continue;
+      saves.push_back({entry.path(), name, IsProtectedSave(entry.path()), entry.last_write_time(error)});
+    }
+  }
+  std::stable_sort(saves.begin(), saves.end(), [](const SaveEntry& a, const SaveEntry& b) { return a.time > b.time; });
+  return saves;
+}
+
+int32_t CountSaves(const std::vector<fs::path>& places) { return static_cast<int32_t>(ListSaves(places).size()); }
+
+Status DeleteSave(const fs::path& folder) {
+  std::error_code error;
+  fs::remove_all(folder, error);
+  if (error) return Error{"cannot delete " + folder.string() + ": " + error.message()};
+  return Status::Ok();
+}
+
+}  // namespace duvelin
