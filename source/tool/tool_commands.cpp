@@ -17,6 +17,7 @@ const std::map<std::string, Subcommand>& Subcommands() {
       {"voices", {RunVoicesCommand, "list the installed speech voices with their language codes"}},
       {"say", {RunSayCommand, "synthesise a text into a WAV file with an installed voice"}},
       {"library", {RunLibraryCommand, "list the word libraries, simulate the word picker and its review schedule"}},
+      {"save", {RunSaveCommand, "list the save games, check a save folder, copy a save whole"}},
       {"scene", {RunSceneCommand, "lint scene texts and packed scenes, print the page the game composes for a scene"}},
       {"quiz", {RunQuizCommand, "build quiz questions from a word library and print their choices"}},
       {"red", {RunRedCommand, "list, import and export reading packages (.red) of the program folder's text/"}},

@@ -24,6 +24,7 @@ int RunRedCommand(const Arguments& args);
 int RunLibraryCommand(const Arguments& args);
 int RunQuizCommand(const Arguments& args);
 int RunSceneCommand(const Arguments& args);
+int RunSaveCommand(const Arguments& args);
 int RunBubbleCommand(const Arguments& args);
 int RunGomokuCommand(const Arguments& args);
 int RunVoicesCommand(const Arguments& args);

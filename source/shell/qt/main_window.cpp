@@ -1,5 +1,7 @@
 #include "shell/qt/main_window.h"
 #include "shell/qt/game_band.h"
+#include "script/script_error.h"
+#include "content/goods_catalogue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -120,6 +122,10 @@ TForm1::TForm1(ShellServices& services, QWidget* parent) : QMainWindow(parent), 
   gameServices.host = m_gameHost.get();
   gameServices.battles = &m_battles;
   gameServices.scenes = &m_scenes;
+  // A new game needs its goods catalogue: without a valid one it does not start.
+  gameServices.loadGoodsCatalogue = [this, folder = services.folder] {
+    if (!m_game->Core().Catalogue().Load(folder)) throw ScriptError(kInvalidGoodsFile);
+  };
   gameServices.userSaveFolder = UserSaveFolder();
   m_game = std::make_unique<GameSession>(gameServices);
   // The scenes from their files, and their caption in the window's title.
