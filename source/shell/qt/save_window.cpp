@@ -92,8 +92,8 @@ void TForm_save::Refresh() {
   m_saves = ListSaves(SavePlaces(m_services));
   m_list->clear();
   for (const SaveEntry& save : m_saves) {
-    const QString text = (save.protectedSave ? FromUtf8("🔒 ") : QString()) + TitleOf(save.name) +
-                         QStringLiteral("    ") + TimeText(save.time);
+    const QString text = TitleOf(save.name) + QStringLiteral("    ") + TimeText(save.time) +
+                         (save.protectedSave ? FromUtf8("    〔加密〕") : QString());
     auto* item = new QListWidgetItem(text, m_list);
     item->setToolTip(QString::fromStdString(save.folder.string()));
   }
