@@ -20,6 +20,8 @@
 #include "shell/qt/application_windows.h"
 #include "shell/qt/exit_dialog.h"
 #include "shell/qt/main_window.h"
+#include "script/save_games.h"
+#include "script/game_session.h"
 #include "shell/qt/shell_qtest_support.h"
 #include "shell/qt/tray_icon.h"
 #include "trainer/qt/trainer_window.h"
@@ -198,6 +200,22 @@ class ExitAndTrayTest : public QObject {
       QCOMPARE(closed.count(), c.closes ? 1 : 0);
       QVERIFY(!Main().isMinimized());
     }
+  }
+
+  // A game with changes not saved offers "存盘退出", and that answer saves before leaving.
+  void saveAndExitSavesTheGameBeforeTheWindowCloses() {
+    Start(false);
+    GameState& state = Main().Game().State();
+    state.StartNewGame();
+    state.CurrentScene = 10001;
+    QVERIFY(state.UnsavedGame);
+    DialogAnswer answer(Dialog(), ExitResult::SaveAndExit);
+    QVERIFY(Main().close());
+    QVERIFY(answer.enabled[ExitResult::SaveAndExit]);
+    const auto saves = ListSaves({program->folder.Path("save")});
+    QCOMPARE(saves.size(), size_t{1});
+    QVERIFY(ReadSaveFolder(saves[0].folder).ok());
+    QVERIFY(!state.UnsavedGame);
   }
 
   void closeQueryHideAnswerRefusesAndMinimisesIntoTheTray() {
