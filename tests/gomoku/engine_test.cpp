@@ -134,7 +134,7 @@ TEST(GomokuEngineTest, TheStrongestLevelBeatsTheWeakest) {
                                    : PlayGame(mover(weak, strong), mover(strong, weak), referee);
     strongWins += winner == (strongFirst ? 1 : 2);
   }
-  EXPECT_GE(strongWins, 6);
+  EXPECT_GE(strongWins, 6) << strongWins;
 }
 
 }  // namespace
