@@ -139,8 +139,11 @@ TForm1::TForm1(ShellServices& services, QWidget* parent) : QMainWindow(parent), 
   m_speech = std::make_unique<ReaderSpeech>(m_document, *m_reader, Control(ShellCommand::ReadWhole), *m_voices,
                                             services.options.general);
 
+  // Tip pages come while the band is idle: never in place of a game's page (a page written from
+  // memory), whose player would lose the scene.
   m_tipTimer = std::make_unique<TipTimer>(
-      services.random, kTipPagePrefix, [this] { return isActiveWindow(); },
+      services.random, kTipPagePrefix,
+      [this] { return isActiveWindow() && !MemoryPageNumber(m_browser->CurrentUrl()); },
       [this](const std::string& address) { m_browser->Navigate(address); });
 }
 
@@ -377,7 +380,11 @@ void TForm1::SetBattleWindow(TForm_pop* window) {
 
 bool TForm1::AdvertisingClosed() { return m_game->Notices().Advertisement().state == 1; }
 
-void TForm1::OpenInBrowser(const std::string& address) { m_browser->Navigate(address); }
+void TForm1::OpenInBrowser(const std::string& address) {
+  // The battle window's tip pages wait while the band shows a game's page.
+  if (MemoryPageNumber(m_browser->CurrentUrl())) return;
+  m_browser->Navigate(address);
+}
 
 void TForm1::SetSettingsWindow(QDialog* window) {
   m_settingsWindow = window;

@@ -392,6 +392,23 @@ class MainWindowTest : public QObject {
     QVERIFY(!window->BrowserBand().IsLoading());
     QCOMPARE(window->BrowserBand().url().toString(), QString::fromLatin1(kMakerPageAddress));
   }
+
+  // A game's page (written from memory) is never replaced by a tip page.
+  void tipTimerLeavesTheGamesPageAlone() {
+    MakeFolder(true);
+    ShowAndWait();
+    window->activateWindow();
+    QTRY_VERIFY(window->isActiveWindow());
+    window->BrowserBand().WritePage("<html><body><p id=bo_1>game</p></body></html>");
+    QVERIFY(window->BrowserBand().WaitForLoad());
+    const QString game = window->BrowserBand().url().toString();
+    for (int i = 0; i < 20; ++i) {
+      window->Tips().SetCounter(100000);
+      window->Tips().Tick();
+    }
+    QVERIFY(!window->BrowserBand().IsLoading());
+    QCOMPARE(window->BrowserBand().url().toString(), game);
+  }
 };
 
 }  // namespace
