@@ -81,8 +81,30 @@ std::filesystem::path ChooseProgramFolder(const StartOptions& options) {
   return error ? folder : absolute.lexically_normal();
 }
 
+namespace {
+
+constexpr char kUsage[] =
+    "usage: duvelin [--program-folder DIR] [--exit-after-start] [PACKAGE.red]\n"
+    "\n"
+    "Duvelin: bilingual reading, vocabulary training and a word game for Chinese-speaking\n"
+    "learners of English.\n"
+    "\n"
+    "  --program-folder DIR  work on the program folder DIR (default: $DUVELIN_PROGRAM_FOLDER,\n"
+    "                        else the folder of this program)\n"
+    "  --exit-after-start    start, print 'started in <N> ms' once the main window shows, and end\n"
+    "  PACKAGE.red           import a reading package before the main window shows\n"
+    "  --help, --version     this text, the version\n";
+
+}  // namespace
+
 int RunApplication(int argc, char** argv) {
   MillisecondsSinceProcessStart();  // fixes the fallback's zero as early as possible
+  // The usual answers, before anything needs a display.
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h") return std::fputs(kUsage, stdout) >= 0 ? 0 : 1;
+    if (argument == "--version") return std::printf("Duvelin %s\n", DUVELIN_VERSION) >= 0 ? 0 : 1;
+  }
   const StartOptions start = ParseStartOptions(argc, argv);
   ProgramFolder::FixCurrent(ChooseProgramFolder(start));
   const ProgramFolder& folder = ProgramFolder::Current();

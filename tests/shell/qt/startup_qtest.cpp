@@ -143,6 +143,23 @@ class StartupTest : public QObject {
   }
 
   // A second start on the same program folder brings the running copy forward and ends.
+  // --help and --version answer at once, without a display.
+  void helpAndVersionAnswerInTheUsualForm() {
+    for (const char* option : {"--version", "--help"}) {
+      QProcess program;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.remove(QStringLiteral("DISPLAY"));
+      env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));  // would fail to open
+      program.setProcessEnvironment(env);
+      program.start(QStringLiteral(DUVELIN_PROGRAM_PATH), {QString::fromLatin1(option)});
+      QVERIFY(program.waitForFinished(10000));
+      QCOMPARE(program.exitCode(), 0);
+      const QString out = QString::fromUtf8(program.readAllStandardOutput());
+      if (std::string_view(option) == "--version") QCOMPARE(out, QStringLiteral("Duvelin 1.2\n"));
+      else QVERIFY(out.startsWith(QStringLiteral("usage: duvelin")) && out.contains(QStringLiteral("--program-folder")));
+    }
+  }
+
   void aSecondStartLeavesTheFirstCopyRunning() {
     const QString bin = QFileInfo(QStringLiteral(DUVELIN_PROGRAM_PATH)).absolutePath();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
