@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "battle/scripted_battles.h"
+#include "content/scene_loader.h"
+#include "script/page_composer.h"
+#include "script/scene_pages.h"
 #include "battle/word_library_state.h"
 #include "common/clock.h"
 #include "common/gbk_text.h"
@@ -67,7 +70,8 @@ const char kRunUsage[] =
     "                        [--link TARGET | 'COMMAND TEXT']...\n"
     "\n"
     "Runs each COMMAND TEXT as a statement list, in order, on one fresh game state (a new game\n"
-    "whose first scene is not shown; scenes are placeholder pages) with a browser that keeps its\n"
+    "whose first scene is not shown; scenes come from DIR\\scene\\ when it exists, else they are\n"
+    "placeholder pages) with a browser that keeps its\n"
     "page in memory. --link TARGET is a link followed in a game page: it goes through the link\n"
     "interception and the notice it posts is handled at once. Without --answers battles end at\n"
     "once as lost (result 2). With --answers each battle asks its questions from the program\n"
@@ -317,7 +321,23 @@ int RunCommandTexts(const Arguments& args) {
   services.random = &random;
   services.host = &host;
   services.userSaveFolder = UserSaveFolder();
+  // A program folder with scenes shows them from their files (nothing is downloaded); one
+  // without has placeholder pages.
+  const bool withScenes = fs::is_directory(folder.Resolve("scene"), error);
+  ForwardingScenePages sceneFiles;
+  if (withScenes) services.scenes = &sceneFiles;
+  options.general.gum_path.clear();
   GameSession session(services);
+  PageComposer composer(folder, options, session.State(), session.Notices().Advertisement(), random);
+  composer.LoadBackgrounds();
+  composer.SetBrowserWidth([] { return 1024; });
+  SceneLoaderServices loaderServices{session.State(), session.Script(), composer, options, folder};
+  loaderServices.poster = &poster;
+  loaderServices.setCaption = [](const std::string& caption) {
+    if (!caption.empty()) std::printf("caption %s\n", GbkToUtf8(caption).c_str());
+  };
+  SceneLoader loader(std::move(loaderServices));
+  sceneFiles.SetTarget(&loader);
   session.State().StartNewGame();
   session.Script().SetStatementObserver([](std::string_view statement, const ScriptValue& value) {
     std::printf("%s => %s\n", GbkToUtf8(statement).c_str(), ValueText(value).c_str());

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 
+#include "common/gbk_text.h"
+#include "common/line_list.h"
 #include "content/content_downloads.h"
+#include "content/protected_text.h"
 #include "support/temp_folder.h"
 #include "support/tool_runner.h"
 
@@ -69,6 +72,20 @@ TEST(SceneToolTest, TheShippedScenesPassTheLintAndABrokenOneDoesNot) {
   EXPECT_NE(broken.out.find("10002.txt:4: unknown command game_nope"), std::string::npos) << broken.out;
   EXPECT_NE(broken.out.find("10002.txt:5: the link names scene 10009"), std::string::npos);
   EXPECT_NE(broken.out.find("10002.txt:3: a block that is never closed"), std::string::npos);
+}
+
+TEST(SceneToolTest, RunShowsTheScenesOfItsProgramFolder) {
+  testing::TempFolder folder;
+  LineList scene{"ID=10001", Utf8ToGbk("名称=青石镇"), Utf8ToGbk("属性=65"), Utf8ToGbk("描述="), "{", "<body>",
+                 "</body>", "</html>", "}", "0000000000000000"};
+  AddWatermark(scene, kSceneWatermarkAddress);
+  fs::create_directories(folder.path() / "scene");
+  ASSERT_TRUE(PackMember(folder.path() / "scene" / "10001.ugm", kScenePassword, JoinLinesCrLf(scene)).ok());
+  const testing::ToolRun run = testing::RunToolProgram(
+      {"run", "--program-folder", folder.path().string(), "game_start_now(0)", "game_goto_home(0)"}, folder);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("caption 青石镇\ngame_start_now(0) => 1\n", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("scene 10001"), std::string::npos);
 }
 
 }  // namespace
