@@ -1,4 +1,5 @@
 #include "battle/quiz_question.h"
+#include "common/text_edit.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,13 +30,6 @@ std::string CutAtMarker(std::string_view text) {
   const size_t plus = text.find(";+");
   const size_t minus = text.find(";-");
   return std::string(text.substr(0, std::min(plus, minus)));
-}
-
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -197,9 +191,9 @@ bool DrawListeningTest(int32_t every, Random& random) {
 }
 
 bool TypedTextMatches(std::string_view typed, std::string_view question, std::string_view correctChoice) {
-  const std::string_view text = Trimmed(typed);
+  const std::string_view text = TrimBlanks(typed);
   if (text.empty()) return false;
-  if (EqualIgnoringAsciiCase(text, Trimmed(question)) || EqualIgnoringAsciiCase(text, Trimmed(correctChoice)))
+  if (EqualIgnoringAsciiCase(text, TrimBlanks(question)) || EqualIgnoringAsciiCase(text, TrimBlanks(correctChoice)))
     return true;
   return text.size() >= 20 && !IsLeadByte(text.front()) &&
          (correctChoice.find(text) != std::string_view::npos || question.find(text) != std::string_view::npos);

@@ -1,4 +1,5 @@
 #include "content/goods_catalogue.h"
+#include "common/text_edit.h"
 
 #include "content/protected_text.h"
 
@@ -48,11 +49,6 @@ std::vector<std::string> Fields(const std::string& record) {
   }
   fields.push_back(record.substr(start));
   return fields;
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "content/scene_lint.h"
+#include "common/text_edit.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,12 +67,6 @@ void CheckStatements(const std::string& text, size_t lineNumber, const LintConte
                                         std::to_string(ends) + " end)"});
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 std::vector<LintFinding> LintScene(const LineList& lines, const LintContext& context) {
@@ -87,7 +82,7 @@ std::vector<LintFinding> LintScene(const LineList& lines, const LintContext& con
     const std::string& line = lines[index];
     const size_t number = index + 1;
     if (line.find(";;") != std::string::npos) continue;
-    const std::string_view trimmed = Trim(line);
+    const std::string_view trimmed = TrimBlanks(line);
     if (trimmed == "{") {
       if (depth++ == 0) lastOpen = number;
     } else if (trimmed == "}") {

@@ -1,4 +1,5 @@
 #include "content/scene_loader.h"
+#include "common/text_edit.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,11 +23,6 @@ bool ContainsNoCase(std::string_view text, std::string_view what) {
     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
   });
   return found != text.end();
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
 }
 
 }  // namespace

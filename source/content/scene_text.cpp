@@ -1,4 +1,5 @@
 #include "content/scene_text.h"
+#include "common/text_edit.h"
 
 #include <cctype>
 #include <charconv>
@@ -10,12 +11,6 @@ constexpr char kActionSection[] = "\xB6\xAF\xD7\xF7=";                  // 动�
 constexpr char kDescriptionSection[] = "\xC3\xE8\xCA\xF6=";             // 描述=
 constexpr char kDialogueSection[] = "\xB6\xD4\xBB\xB0\xD7\xCA\xD4\xB4=";  // 对话资源=
 enum SectionKind { kNoSection = 0, kActions = 1, kDescription = 2, kDialogue = 3 };
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-  return text;
-}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -38,7 +33,7 @@ std::optional<std::string> SceneDocument::Key(std::string_view name) const {
 int32_t SceneDocument::Attributes() const {
   const auto value = Key(kSceneAttributesKey);
   if (!value) return 1;
-  const std::string_view text = Trim(*value);
+  const std::string_view text = TrimBlanks(*value);
   int32_t bits = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), bits);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return 1;
@@ -46,7 +41,7 @@ int32_t SceneDocument::Attributes() const {
 }
 
 bool SceneIdMatches(std::string_view firstLine, int32_t number) {
-  const std::string_view rest = firstLine.size() > 3 ? Trim(firstLine.substr(3)) : std::string_view();
+  const std::string_view rest = firstLine.size() > 3 ? TrimBlanks(firstLine.substr(3)) : std::string_view();
   return EqualNoCase(rest, std::to_string(number));
 }
 
@@ -61,7 +56,7 @@ SceneDocument ParseSceneText(LineList lines) {
     if (line.find(kActionSection) != std::string::npos) section = kActions;
     if (line.find(kDescriptionSection) != std::string::npos) section = kDescription;
     if (line.find(kDialogueSection) != std::string::npos) section = kDialogue;
-    const std::string_view trimmed = Trim(line);
+    const std::string_view trimmed = TrimBlanks(line);
     if (trimmed == "{") {
       if (depth++ == 0) continue;  // opens a block
     } else if (trimmed == "}") {

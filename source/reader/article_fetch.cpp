@@ -1,4 +1,5 @@
 #include "reader/article_fetch.h"
+#include "common/text_edit.h"
 
 #include <algorithm>
 
@@ -23,20 +24,6 @@ constexpr uint32_t kReadDelayMs = 300;
 
 // Every pass below builds its output in one walk over the input, so that a hostile page (a
 // megabyte of "<a>") costs linear time.
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty() || text.find(from) == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size());
-  size_t at = 0;
-  for (size_t found = text.find(from); found != std::string::npos; found = text.find(from, at)) {
-    out.append(text, at, found - at);
-    out.append(to);
-    at = found + from.size();
-  }
-  out.append(text, at, std::string::npos);
-  text = std::move(out);
-}
-
 void BreaksToLineEnds(std::string& text) {
   ReplaceAll(text, "<br><br>", "\r\n");
   ReplaceAll(text, "<br>", "\r\n");

@@ -1,4 +1,5 @@
 #include "script/interpreter.h"
+#include "common/text_edit.h"
 
 #include <limits>
 
@@ -34,14 +35,6 @@ void CaretsToApostrophes(std::string& text) {
       continue;
     }
     if (text[i] == '^') text[i] = '\'';
-  }
-}
-
-void ReplaceAllIn(std::string& text, std::string_view what, std::string_view with) {
-  size_t at = 0;
-  while ((at = text.find(what, at)) != std::string::npos) {
-    text.replace(at, what.size(), with);
-    at += with.size();
   }
 }
 
@@ -142,13 +135,6 @@ int32_t DigitValue(std::string_view text) {
 
 }  // namespace
 
-std::string_view TrimBlanks(std::string_view text) {
-  size_t start = 0, end = text.size();
-  while (start < end && IsBlankOrControl(text[start])) ++start;
-  while (end > start && IsBlankOrControl(text[end - 1])) --end;
-  return text.substr(start, end - start);
-}
-
 // Counts the nesting of the interpreter's entries; beyond kMaxNesting the work is abandoned.
 class Interpreter::NestingGuard {
  public:
@@ -191,7 +177,7 @@ std::string Interpreter::TakeDeferredStatements() {
 void Interpreter::RunStatements(std::string_view input) {
   NestingGuard guard(*this);
   std::string text(input);
-  ReplaceAllIn(text, "%20", " ");
+  ReplaceAll(text, "%20", " ");
   ResolveIfBlocks(text);
   std::string list(TrimBlanks(text));
   if (list.empty() || list.back() != ';') list.push_back(';');
@@ -461,10 +447,10 @@ int32_t Interpreter::EvalCondition(std::string_view input) {
   ReplaceAllIgnoringCase(text, "and", "&");
   ReplaceAllIgnoringCase(text, "or", "|");
   ReplaceAllIgnoringCase(text, "not", "!");
-  ReplaceAllIn(text, "<>", "#");
-  ReplaceAllIn(text, "<=", "$");
-  ReplaceAllIn(text, ">=", "@");
-  ReplaceAllIn(text, ";", "");
+  ReplaceAll(text, "<>", "#");
+  ReplaceAll(text, "<=", "$");
+  ReplaceAll(text, ">=", "@");
+  ReplaceAll(text, ";", "");
   if (text.size() == 1) return DigitValue(text);
 
   // Parenthesised groups, from the last "(" back to the first.

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_edit.h"
 #include "common/prompter.h"
 #include "script/command_table.h"
 #include "script/script_value.h"
@@ -97,8 +98,5 @@ class Interpreter {
   std::string m_deferredStatements;
 };
 
-// Delphi-style trimming: every byte up to the blank (control characters included) removed at
-// both ends.
-std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace duvelin

@@ -1,4 +1,5 @@
 #include "script/page_composer.h"
+#include "common/text_edit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,11 +12,6 @@
 
 namespace duvelin {
 namespace {
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
 
 }  // namespace
 

@@ -1,0 +1,27 @@
+#include "common/text_edit.h"
+
+namespace duvelin {
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty() || text.find(from) == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size());
+  size_t at = 0;
+  for (size_t found = text.find(from); found != std::string::npos; found = text.find(from, at)) {
+    out.append(text, at, found - at);
+    out.append(to);
+    at = found + from.size();
+  }
+  out.append(text, at, std::string::npos);
+  text = std::move(out);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  size_t start = 0, end = text.size();
+  while (start < end && blank(text[start])) ++start;
+  while (end > start && blank(text[end - 1])) --end;
+  return text.substr(start, end - start);
+}
+
+}  // namespace duvelin
