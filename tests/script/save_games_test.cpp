@@ -173,6 +173,8 @@ TEST_F(SaveProcedureTest, TheMainWindowMakesANewFolderEveryTimeAndTheListCountsB
                            [](const auto& shown) { return shown.caption == "询问"; }));
   EXPECT_FALSE(state.UnsavedGame);
   fs::create_directories(userFolder.path() / "other20250101000000");
+  // Newer than both saves, whatever the file system's clock resolution.
+  fs::last_write_time(userFolder.path() / "other20250101000000", fs::last_write_time(second) + std::chrono::seconds(5));
   fs::create_directories(folder.path() / "save" / ".half.writing");  // a save being written is none
   EXPECT_EQ(CountSaves(SavePlaces(services)), 3);
   const auto saves = ListSaves(SavePlaces(services));
