@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "common/file_io.h"
 #include "common/md5.h"
@@ -20,25 +19,14 @@ namespace fs = std::filesystem;
 fs::path WritingFolder(const fs::path& folder) {
   return folder.parent_path() / ("." + folder.filename().string() + ".writing");
 }
-fs::path RetiredFolder(const fs::path& folder) {
-  return folder.parent_path() / ("." + folder.filename().string() + ".old");
-}
-
-// The file's bytes on the disk before the save counts as written.
-Status SyncPath(const fs::path& path, bool directory) {
-  const int descriptor = ::open(path.c_str(), directory ? O_RDONLY | O_DIRECTORY : O_RDONLY);
-  if (descriptor < 0) return Error{"cannot open " + path.string() + " to sync it"};
+// A folder's entries on the disk. (Every file of a save is written by WriteFileAtomically,
+// which has synced it already.)
+Status SyncFolder(const fs::path& folder) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (descriptor < 0) return Error{"cannot open " + folder.string() + " to sync it"};
   const int synced = ::fsync(descriptor);
   ::close(descriptor);
-  if (synced != 0) return Error{"cannot sync " + path.string()};
-  return Status::Ok();
-}
-
-Status WriteBytes(const fs::path& file, std::string_view bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) return Error{"cannot write " + file.string()};
+  if (synced != 0) return Error{"cannot sync " + folder.string()};
   return Status::Ok();
 }
 
@@ -84,24 +72,21 @@ Status WriteSaveFolder(const fs::path& folder, GameState& state, SaveRecords* re
                        const std::optional<std::string>& passwordDigest) {
   std::error_code error;
   const fs::path writing = WritingFolder(folder);
-  fs::remove_all(writing, error);
-  fs::remove_all(RetiredFolder(folder), error);
+  fs::remove_all(writing, error);  // what a save cut short left
   if (!fs::create_directories(writing, error) || error)
     return Error{"创建文件夹失败：" + writing.string() + " " + error.message()};
 
   if (!state.events) state.events = EventStore::NewGame();
   state.events->WriteInteger(kEventsSection, kHomeSceneEntry, state.HomeScene);
   state.events->WriteInteger(kEventsSection, kCurrentSceneEntry, state.CurrentScene);
-  std::vector<fs::path> written;
-  auto note = [&written, &writing](const char* name) { written.push_back(writing / name); };
   if (Status s = WriteProtectedText(writing / kSaveEventFile, PasswordKind::EventStore, state.events->Lines()); !s) return s;
-  note(kSaveEventFile);
   GoodsCounts goods = state.goods;
   goods.Bytes()[0] = GoodsCheckDigit(goods);
   const auto& bytes = goods.Bytes();
-  if (Status s = WriteBytes(writing / kSaveGoodsFile, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())); !s)
+  if (Status s = WriteFileAtomically(writing / kSaveGoodsFile,
+                                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      !s)
     return s;
-  note(kSaveGoodsFile);
   const std::pair<const char*, const std::optional<std::vector<std::string>>*> lists[] = {
       {kSaveOpenTasksFile, &state.tasks.open}, {kSaveCompletedTasksFile, &state.tasks.completed},
       {kSaveMessagesFile, &state.tasks.messages}};
@@ -109,20 +94,15 @@ Status WriteSaveFolder(const fs::path& folder, GameState& state, SaveRecords* re
     if (!*list) continue;
     if (Status s = WriteProtectedText(writing / name, PasswordKind::Derived, LineList((*list)->begin(), (*list)->end())); !s)
       return s;
-    note(name);
   }
   if (passwordDigest) {
-    if (Status s = WriteBytes(writing / kSavePasswordFile, *passwordDigest + "\r\n"); !s) return s;
-    note(kSavePasswordFile);
+    if (Status s = WriteFileAtomically(writing / kSavePasswordFile, *passwordDigest + "\r\n"); !s) return s;
   }
   if (records)
     if (Status s = records->WriteRecords(writing, folder); !s) return s;
 
-  // Every file on the disk, then the new save takes the old one's place in one step.
-  for (const auto& entry : fs::recursive_directory_iterator(writing, error))
-    if (entry.is_regular_file(error))
-      if (Status s = SyncPath(entry.path(), false); !s) return s;
-  if (Status s = SyncPath(writing, true); !s) return s;
+  // The new save on the disk, then it takes the old one's place in one step.
+  if (Status s = SyncFolder(writing); !s) return s;
   if (fs::exists(folder, error)) {
     if (::renameat2(AT_FDCWD, writing.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) != 0)
       return Error{"cannot put the new save in place of " + folder.string()};
@@ -131,8 +111,7 @@ Status WriteSaveFolder(const fs::path& folder, GameState& state, SaveRecords* re
     fs::rename(writing, folder, error);
     if (error) return Error{"cannot put the new save in place: " + error.message()};
   }
-  (void)SyncPath(folder.parent_path(), true);
-  (void)written;
+  (void)SyncFolder(folder.parent_path());
   return Status::Ok();
 }
 

@@ -57,8 +57,9 @@ class CopiedRecords final : public SaveRecords {
       const bool ownFile = name == kSaveEventFile || name == kSaveGoodsFile || name == kSaveOpenTasksFile ||
                            name == kSaveCompletedTasksFile || name == kSaveMessagesFile || name == kSavePasswordFile;
       if (ownFile || !entry.is_regular_file(error)) continue;
-      fs::copy_file(entry.path(), folder / name, fs::copy_options::overwrite_existing, error);
-      if (error) return Error{"cannot copy " + name + ": " + error.message()};
+      auto bytes = ReadWholeFile(entry.path());
+      if (!bytes.ok()) return Error{"cannot copy " + name + ": " + bytes.message()};
+      if (Status written = WriteFileAtomically(folder / name, *bytes); !written) return written;
     }
     return Status::Ok();
   }

@@ -188,7 +188,7 @@ void TForm_pop::EndOfFlyIn() {
 }
 
 void TForm_pop::SpeakQuestion() {
-  if (m_pronunciation && m_readAloudEnabled && m_quiz && m_quiz->Question().correctSlot >= -1)
+  if (m_pronunciation && m_readAloudEnabled && m_quiz)
     m_pronunciation->PronounceWord(m_quiz->Question().text);
 }
 
