@@ -37,10 +37,7 @@ const char kUsage[] =
     "after 120 steps when given. Colours, sizes and word-root colouring come from the program\n"
     "folder's settings; --width overrides the bar width. Texts are UTF-8.\n";
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "duvelin-tool battle: %s\n", message.c_str());
-  return 2;
-}
+int Fail(const std::string& message) { return tool::Fail("battle", message); }
 
 std::vector<std::string> SplitChoices(const std::string& text) {
   std::vector<std::string> choices;

@@ -40,10 +40,7 @@ struct Request {
   std::optional<std::int32_t> position;
 };
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "duvelin-tool doc: %s\n", message.c_str());
-  return 2;
-}
+int Fail(const std::string& message) { return tool::Fail("doc", message); }
 
 std::optional<std::int32_t> ParseNumber(const std::string& text) {
   std::int32_t value = 0;

@@ -36,10 +36,7 @@ constexpr const char* kUsage =
     "       is written. --show-stages prints the eight stages afterwards.\n"
     "--program-folder defaults to the folder of this program.\n";
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "duvelin-tool library: %s\n", message.c_str());
-  return 2;
-}
+int Fail(const std::string& message) { return tool::Fail("library", message); }
 
 // A wall clock that the simulation moves on.
 class SteppingClock : public Clock {
@@ -60,18 +57,6 @@ class SteppingClock : public Clock {
   std::time_t m_now;
   uint32_t m_ticks = 0;
 };
-
-std::optional<long long> ParseNumber(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  size_t used = 0;
-  try {
-    long long value = std::stoll(text, &used, 10);
-    if (used != text.size()) return std::nullopt;
-    return value;
-  } catch (...) {
-    return std::nullopt;
-  }
-}
 
 std::optional<std::time_t> ParseMoment(const std::string& text) {
   std::tm t{};
@@ -119,7 +104,7 @@ std::optional<std::string> ParseOptions(const Arguments& args, Options& options)
     auto number = [&](const char* name, long long low, long long high, long long& out) -> std::optional<std::string> {
       auto text = value();
       if (!text) return std::string(name) + " needs a value";
-      auto parsed = ParseNumber(*text);
+      auto parsed = WholeNumber(*text);
       if (!parsed || *parsed < low || *parsed > high) return std::string(name) + ": bad number '" + *text + "'";
       out = *parsed;
       return std::nullopt;
@@ -156,7 +141,7 @@ std::optional<std::string> ParseOptions(const Arguments& args, Options& options)
       while (begin <= text->size()) {
         size_t end = text->find(',', begin);
         if (end == std::string::npos) end = text->size();
-        auto index = ParseNumber(text->substr(begin, end - begin));
+        auto index = WholeNumber(text->substr(begin, end - begin));
         if (!index || *index < 0) return "--wrong: bad line index in '" + *text + "'";
         options.wrong.insert(static_cast<size_t>(*index));
         begin = end + 1;

@@ -19,10 +19,7 @@ const char kUsage[] =
     "timed line in the order held after loading as '<milliseconds> <text>' (UTF-8). With --at,\n"
     "prints instead, for each time given, the index of the line the lookup finds, or 'none'.\n";
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "duvelin-tool lrc: %s\n", message.c_str());
-  return 2;
-}
+int Fail(const std::string& message) { return tool::Fail("lrc", message); }
 
 }  // namespace
 

@@ -38,19 +38,12 @@ const char kGomokuUsage[] =
     "as 'engine <line>', each refused user move as 'refused X,Y', and the outcome: 'won', 'lost',\n"
     "'draw', 'engine failed: <reason>' or 'unfinished' when the moves run out.\n";
 
-int Fail(const char* command, const std::string& message) {
-  std::fprintf(stderr, "duvelin-tool %s: %s\n", command, message.c_str());
-  return 2;
-}
 
+// A whole number of the range of int.
 std::optional<int> Number(const std::string& text) {
-  try {
-    size_t used = 0;
-    const int value = std::stoi(text, &used);
-    if (used == text.size()) return value;
-  } catch (...) {
-  }
-  return std::nullopt;
+  const auto value = WholeNumber(text);
+  if (!value || *value < INT32_MIN || *value > INT32_MAX) return std::nullopt;
+  return static_cast<int>(*value);
 }
 
 class PrintedEffects final : public BubbleEffects {

@@ -32,20 +32,7 @@ const char kUsage[] =
     "  --mode      the order of the words (default random)\n"
     "  --no-fill-in  no fill-in questions (not_tiankong)\n";
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "duvelin-tool quiz: %s\n", message.c_str());
-  return 2;
-}
-
-std::optional<long long> Number(const std::string& text) {
-  try {
-    size_t used = 0;
-    const long long value = std::stoll(text, &used);
-    if (used == text.size()) return value;
-  } catch (...) {
-  }
-  return std::nullopt;
-}
+int Fail(const std::string& message) { return tool::Fail("quiz", message); }
 
 }  // namespace
 
@@ -67,7 +54,7 @@ int RunQuizCommand(const Arguments& args) {
                         arg == "--program-folder";
     if (valued && i + 1 >= args.size()) return Fail(arg + " needs a value");
     if (arg == "--count" || arg == "--seed" || arg == "--listen") {
-      const auto value = Number(args[++i]);
+      const auto value = WholeNumber(args[++i]);
       if (!value || *value < 0) return Fail(arg + " needs a number of 0 or more");
       if (arg == "--count") count = value;
       if (arg == "--seed") seed = value;

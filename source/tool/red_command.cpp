@@ -31,10 +31,7 @@ const char kUsage[] =
     "The program folder is DIR, else $DUVELIN_PROGRAM_FOLDER, else the folder of this program.\n"
     "Names are printed in UTF-8. Bad arguments or an unreadable package: exit status 2.\n";
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "duvelin-tool red: %s\n", message.c_str());
-  return 2;
-}
+int Fail(const std::string& message) { return tool::Fail("red", message); }
 
 fs::path ProgramFolderFrom(const std::optional<std::string>& given) {
   if (given) return fs::absolute(*given);

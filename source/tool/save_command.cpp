@@ -29,10 +29,7 @@ const char kUsage[] =
     "copy   reads the save FROM whole and writes it as TO, replacing TO only once the copy is\n"
     "       complete, as the game writes its saves.\n";
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "duvelin-tool save: %s\n", message.c_str());
-  return 2;
-}
+int Fail(const std::string& message) { return tool::Fail("save", message); }
 
 std::string TimeText(fs::file_time_type time) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(

@@ -39,10 +39,7 @@ const char kUsage[] =
     "      started, from the program folder DIR (default: $DUVELIN_PROGRAM_FOLDER, else the\n"
     "      folder of this program).\n";
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "duvelin-tool scene: %s\n", message.c_str());
-  return 2;
-}
+int Fail(const std::string& message) { return tool::Fail("scene", message); }
 
 std::optional<int32_t> NumberOf(const fs::path& file) {
   const std::string stem = file.stem().string();

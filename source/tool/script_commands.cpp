@@ -94,10 +94,6 @@ const char kRunUsage[] =
     "$DUVELIN_PROGRAM_FOLDER, else the folder of this program.\n"
     "Exit status: 0, 1 when an error reached the error trap, 2 for bad arguments.\n";
 
-int Fail(const char* command, const std::string& message) {
-  std::fprintf(stderr, "duvelin-tool %s: %s\n", command, message.c_str());
-  return 2;
-}
 
 bool WantsHelp(const Arguments& args) {
   for (const auto& arg : args)

@@ -27,10 +27,6 @@ constexpr const char* kSayUsage =
     "'duvelin-tool voices' (default: American English), rate R (-10..10, default 0) and\n"
     "volume V (0..100, default 100), and writes it to FILE as a 16-bit mono PCM WAV.\n";
 
-int Fail(const char* command, const std::string& message) {
-  std::fprintf(stderr, "duvelin-tool %s: %s\n", command, message.c_str());
-  return 2;
-}
 
 bool IsHelp(const Arguments& args) {
   for (const auto& arg : args)

@@ -43,6 +43,22 @@ void PrintUsage(FILE* out) {
 
 }  // namespace
 
+int Fail(const char* command, const std::string& message) {
+  std::fprintf(stderr, "duvelin-tool %s: %s\n", command, message.c_str());
+  return 2;
+}
+
+std::optional<long long> WholeNumber(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  try {
+    size_t used = 0;
+    const long long value = std::stoll(text, &used, 10);
+    if (used == text.size()) return value;
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
 int RunTool(const Arguments& args) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
     PrintUsage(args.empty() ? stderr : stdout);

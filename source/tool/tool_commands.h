@@ -3,12 +3,20 @@
 // standard error).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace duvelin::tool {
 
 using Arguments = std::vector<std::string>;
+
+// What every subcommand does with bad arguments or input: the one-line message
+// "duvelin-tool COMMAND: MESSAGE" on standard error, and the exit status 2.
+int Fail(const char* command, const std::string& message);
+
+// A text that is a whole decimal number (a sign allowed), nothing otherwise.
+std::optional<long long> WholeNumber(const std::string& text);
 
 int RunTool(const Arguments& args);
 
