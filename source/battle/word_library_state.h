@@ -85,6 +85,9 @@ class WordLibraryState final : public CurrentWordSource {
 
   // Called by the save-game routine; writes stages 4-8, only in schedule mode.
   Status SaveAbhsTable();
+  // The settings were saved with the review schedule on: the current library's schedule is
+  // read again from its files.
+  void RefreshSchedule() { LoadSchedule(); }
   // Called after the settings window's own question was answered yes.
   Status ClearAbhsTable();
 

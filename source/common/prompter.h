@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace duvelin {
 
@@ -26,6 +27,13 @@ class Prompter {
 
   // `filter` is a Qt-style name filter such as "阅读包 (*.red)".
   virtual std::optional<std::string> ChooseOpenFile(std::string_view caption, std::string_view filter) = 0;
+  // Several files at once, in the order the dialog gives them; empty when the user cancels.
+  // A prompter without a multiple choice offers one file.
+  virtual std::vector<std::string> ChooseOpenFiles(std::string_view caption, std::string_view filter) {
+    std::vector<std::string> files;
+    if (std::optional<std::string> file = ChooseOpenFile(caption, filter)) files.push_back(std::move(*file));
+    return files;
+  }
   // `proposedName` is the file name the dialog offers (may be empty).
   virtual std::optional<std::string> ChooseSaveFile(std::string_view caption, std::string_view filter,
                                                     std::string_view proposedName = {}) = 0;

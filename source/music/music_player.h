@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "common/private_messages.h"
 #include "common/program_folder.h"
 #include "music/lyric.h"
 #include "music/music_backend.h"
@@ -24,8 +25,7 @@
 
 namespace duvelin {
 
-// The thread message that carries a player command, and the commands.
-inline constexpr uint32_t MSG_MUSIC_CONTROL = 0x6513;
+// The commands carried by the thread message MSG_MUSIC_CONTROL.
 enum MusicCommand : int32_t {
   MUSIC_VOLUME = 1,
   MUSIC_ECHO_ON = 2,

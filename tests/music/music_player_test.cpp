@@ -186,6 +186,7 @@ TEST(MusicPlayer, CommandsNeedTheirCheckValue) {
   f.options.bg_music_base = 1;
   f.Start();
   ASSERT_TRUE(f.view.WaitFor([&] { return f.view.started.size() == 1; }));
+  for (int i = 0; i < 200 && f.log.Calls().size() < 3; ++i) std::this_thread::sleep_for(5ms);  // volume and echo set
   f.options.bg_yl = 75;
   struct Case {
     uint32_t message;

@@ -193,6 +193,25 @@ void TForm_pop::CreatePronunciation(ShellServices& services) {
   if (voice.Voices().empty()) m_readAloudEnabled = false;
 }
 
+void TForm_pop::TakeSavedSettings() {
+  if (!m_services) return;
+  const TGameOptions& options = m_services->options;
+  m_keys.clear();
+  for (const ShortcutKey& key : kShortcutKeys)
+    m_keys.emplace_back(FromUtf8(options.shortcuts.*key.field), QKeySequence::PortableText);
+  if (m_libraries) m_libraries->SetModes(PickerModes::FromOptions(options.quiz));
+  m_blackBackground = options.display.game_bk != 0;
+  if (m_renderer) m_renderer->SetBlackBackground(m_blackBackground);
+  if (m_pronunciation) m_pronunciation->SetSettings(PronunciationSettings::FromOptions(options.speech));
+}
+
+void TForm_pop::DisableReadAloud(const std::string& hint) {
+  m_speakBox->setChecked(false);
+  m_speakBox->setEnabled(false);
+  m_speakBox->setToolTip(FromUtf8(hint));
+  m_readAloudEnabled = false;
+}
+
 Status TForm_pop::WriteWindowState(const std::filesystem::path& folder) {
   if (!m_state || !m_services) return Error{"the battle window is not made"};
   const int32_t bits =

@@ -140,6 +140,12 @@ class TForm_pop final : public QDialog,
   QLabel& StatusPanel(int index) const { return *m_statusPanels[static_cast<size_t>(index)]; }
   QWidget* WebStrip() const { return m_webStrip; }
   bool InstanceNameHeld() const;
+  // Newly saved settings from the options record: the keys, the picker's modes and repeat gap,
+  // the black background and the pronunciation's preferences (sizes, colouring, listening,
+  // animation speed and the word timer are read from the record when they are used).
+  void TakeSavedSettings();
+  // No voice on this machine: "朗读" unchecked and disabled, with `hint` (UTF-8).
+  void DisableReadAloud(const std::string& hint);
 
   // The battles: each opening shows the window modally until the battle's result (1 won, 2 lost
   // or closed). The inline battle of a maze page uses the same quiz.

@@ -90,6 +90,13 @@ std::optional<std::string> QtPrompter::ChooseOpenFile(std::string_view caption, 
   return PathOrNothing(QFileDialog::getOpenFileName(Parent(), FromUtf8(caption), QString(), FromUtf8(filter)));
 }
 
+std::vector<std::string> QtPrompter::ChooseOpenFiles(std::string_view caption, std::string_view filter) {
+  std::vector<std::string> files;
+  for (const QString& file : QFileDialog::getOpenFileNames(Parent(), FromUtf8(caption), QString(), FromUtf8(filter)))
+    files.push_back(ToUtf8(file));
+  return files;
+}
+
 std::optional<std::string> QtPrompter::ChooseSaveFile(std::string_view caption, std::string_view filter,
                                                        std::string_view proposedName) {
   return PathOrNothing(

@@ -20,6 +20,7 @@ class QtPrompter final : public Prompter {
   std::optional<std::string> AskLine(std::string_view caption, std::string_view prompt,
                                      std::string_view initial) override;
   std::optional<std::string> ChooseOpenFile(std::string_view caption, std::string_view filter) override;
+  std::vector<std::string> ChooseOpenFiles(std::string_view caption, std::string_view filter) override;
   std::optional<std::string> ChooseSaveFile(std::string_view caption, std::string_view filter,
                                             std::string_view proposedName = {}) override;
   std::optional<std::string> ChooseFolder(std::string_view caption) override;

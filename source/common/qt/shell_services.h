@@ -16,6 +16,7 @@
 #include "common/qt/qt_message_poster.h"
 #include "common/random.h"
 #include "common/scheduler.h"
+#include "music/music_backend.h"
 #include "reader/speech/voice_catalogue.h"
 #include "settings/game_options.h"
 #include "common/qt/speech_devices.h"
@@ -44,6 +45,8 @@ struct ShellServices {
   std::function<void(std::string_view)> reportProgress;
   // The class name of each window as it is created; may be null.
   std::vector<std::string>* creationLog = nullptr;
+  // Makes the background music's audio library; empty for libmpv on the default output.
+  MusicBackendFactory musicBackend = {};
 
   // Opens it; when the desktop cannot, the user is told where the file or folder is (or which
   // address to open) instead. False then.

@@ -118,6 +118,16 @@ std::vector<EspeakVoice> ListVoices() {
     entry.token.language = EspeakSpeechEngine::LanguageCodeOf(entry.language);
     voices.push_back(std::move(entry));
   }
+  // English voices lead the list, American English first: a voice position of 0 (the
+  // settings' default) is then a voice that reads English as English.
+  auto rank = [](const EspeakVoice& voice) {
+    std::string language = voice.language;
+    for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (language == "en-us") return 0;
+    return voice.token.language == kEnglishLanguageCode ? 1 : 2;
+  };
+  std::stable_sort(voices.begin(), voices.end(),
+                   [&rank](const EspeakVoice& a, const EspeakVoice& b) { return rank(a) < rank(b); });
   return voices;
 }
 

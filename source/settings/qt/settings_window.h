@@ -1,17 +1,193 @@
-// The settings window TForm_set, made once at start and shown modally by "设置…". Its pages
-// and their reading and saving belong to the settings window itself.
+// The settings window TForm_set, made once at start after the battle window and the content
+// store: the six pages of "系统设置" (shortcut keys, memory, download, local background pictures,
+// music, options) and the speech group "语音 TTS 设置". Boxes marked "at once" change the options
+// record as they are clicked; the rest are written by "保存设置" in the store's save order, and
+// "关闭" leaves the file alone. It edits the picture and music lists, starts the background music
+// (it owns the music controller) and chooses and tests the English voice. Every control carries
+// the object name it is known by (Edit5, CheckBox14, TrackBar3, …). Other windows are reached
+// through SettingsPeers; web pages go to the desktop's browser.
 #pragma once
 
 #include <QDialog>
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "music/music_backend.h"
+#include "settings/settings_form.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTabWidget;
+
 namespace duvelin {
+
+struct ShellServices;
+class MusicController;
+class SettingsPeers;
+class ShortcutEdit;
+
+inline constexpr char kSettingsCaption[] = "设置";
+inline constexpr int kSettingsWidth = 632;
+inline constexpr int kSettingsHeight = 545;
+// The two command entries after the voices.
+inline constexpr char kRefreshVoicesEntry[] = "刷新列表";
+inline constexpr char kBetterVoicesEntry[] = "下载音质更好的TTS";
+// The maker's pages the window opens in the desktop's browser.
+inline constexpr char kSpeechHelpPage[] = "https://duvelin.invalid/help/speech.htm";
+inline constexpr char kVoiceDownloadPage[] = "https://duvelin.invalid/download/voices.htm";
+inline constexpr char kPictureExtensions[] = ".jpg,.gif,.bmp,.png";
+inline constexpr char kMusicExtensions[] = ".mp3,.wma";
 
 class TForm_set final : public QDialog {
  public:
-  explicit TForm_set(QWidget* parent = nullptr) : QDialog(parent) {
-    setObjectName(QStringLiteral("TForm_set"));
-    setModal(true);
-  }
+  // `backend` makes the music player's audio library (libmpv on the default output when empty).
+  TForm_set(ShellServices& services, SettingsPeers& peers, MusicBackendFactory backend = {},
+            QWidget* parent = nullptr);
+  ~TForm_set() override;  // music goes off: a running player ends
+
+  // The creation steps: the settings file into the controls, the voice list, the voice check.
+  // A settings file that cannot be read is returned (the store has already shown its error).
+  Status OnCreate();
+  // Selects a page (0 shortcut keys … 5 options) before the window is shown; others do nothing.
+  void SelectPage(int page);
+  // Starts the music at start-up when the settings say it was on (and the list has tracks).
+  void ResumeMusic();
+
+  MusicController& Music() const { return *m_music; }
+  // Whether the Ctrl key is held as a folder dialog returns (tests replace it).
+  std::function<bool()> ctrlHeld;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildPages();
+  QWidget* BuildShortcutPage();
+  QWidget* BuildMemoryPage();
+  QWidget* BuildDownloadPage();
+  QWidget* BuildPicturePage();
+  QWidget* BuildMusicPage();
+  QWidget* BuildOptionsPage();
+  QGroupBox* BuildSpeechGroup();
+  void ConnectControls();
+
+  // Creation, showing and saving.
+  void RefreshOnShow();
+  SettingsFormValues FormValues() const;
+  void Save();
+
+  // Voices and speech (settings_window_speech.cpp).
+  void FillVoiceList();
+  void VoiceChosen(int index);
+  void SpeechSliderMoved();
+  void TestVoice();
+  void StopSpeaking();
+  void RealVoiceClicked(bool checked);
+  void OnlineSoundClicked(bool checked);
+
+  // Picture and music lists (settings_window_lists.cpp).
+  void FillListBoxes();
+  void TogglePictures();
+  void ImportPictureFolder();
+  void ImportPictures();
+  void DeletePicture();
+  void ClearPictures();
+  void ToggleMusic();
+  void ImportMusicFolder();
+  void AddMusic();
+  void DeleteMusic();
+  void ClearMusic();
+  void PlayChosenTrack();
+  void ChooseLyricFolder();
+  void ClearPictureCache();
+  void ShowMusicButton();
+  void ShowPictureButton();
+  void OpenProgramFolder(const char* gbkFolder);
+  bool CtrlHeld() const;
+
+  ShellServices& m_services;
+  SettingsPeers& m_peers;
+  std::unique_ptr<MusicController> m_music;
+
+  QTabWidget* m_pages = nullptr;
+  std::array<ShortcutEdit*, 14> m_shortcutEdits{};  // in kShortcutSaveOrder
+  // Memory and download.
+  QCheckBox* m_ebbinghaus = nullptr;
+  QCheckBox* m_searchEnable = nullptr;
+  QLineEdit* m_searchKey = nullptr;
+  QLineEdit* m_pictureHeight = nullptr;
+  std::array<QRadioButton*, 3> m_placement{};
+  // Pictures and music.
+  QListWidget* m_pictureList = nullptr;
+  QPushButton* m_pictureSwitch = nullptr;
+  QPushButton* m_pictureDelete = nullptr;
+  QCheckBox* m_pictureRandom = nullptr;
+  QSlider* m_transparency = nullptr;
+  QLabel* m_transparencyLabel = nullptr;
+  QListWidget* m_musicList = nullptr;
+  QPushButton* m_musicSwitch = nullptr;
+  QPushButton* m_musicDelete = nullptr;
+  QSlider* m_musicVolume = nullptr;
+  QLabel* m_musicVolumeLabel = nullptr;
+  QCheckBox* m_echo = nullptr;
+  QCheckBox* m_musicRandom = nullptr;
+  QSlider* m_lyricSync = nullptr;
+  QCheckBox* m_noLyrics = nullptr;
+  // Options.
+  QLineEdit* m_delay = nullptr;
+  QLineEdit* m_englishSize = nullptr;
+  QLineEdit* m_chineseSize = nullptr;
+  QComboBox* m_colouring = nullptr;
+  QComboBox* m_repeat = nullptr;
+  QComboBox* m_listening = nullptr;
+  QRadioButton* m_fast = nullptr;
+  QRadioButton* m_slow = nullptr;
+  QCheckBox* m_popWords = nullptr;
+  QCheckBox* m_typing = nullptr;
+  QCheckBox* m_noImage = nullptr;
+  QCheckBox* m_noTransitions = nullptr;
+  QCheckBox* m_noFillIn = nullptr;
+  QCheckBox* m_inOrder = nullptr;
+  QCheckBox* m_doubleWidth = nullptr;
+  QCheckBox* m_black = nullptr;
+  QCheckBox* m_typingFlash = nullptr;
+  QCheckBox* m_typingSpeak = nullptr;
+  QCheckBox* m_desktopWord = nullptr;
+  QLabel* m_readerFont = nullptr;
+  // Speech.
+  QComboBox* m_voices = nullptr;
+  QSlider* m_rate = nullptr;
+  QSlider* m_volume = nullptr;
+  QLabel* m_rateNumber = nullptr;
+  QLabel* m_volumeNumber = nullptr;
+  QLineEdit* m_testText = nullptr;
+  QPushButton* m_listen = nullptr;
+  QPushButton* m_stop = nullptr;
+  QCheckBox* m_realVoice = nullptr;
+  QCheckBox* m_onlineSound = nullptr;
+  QLabel* m_noVoice = nullptr;
+  QLabel* m_poorVoice = nullptr;
+  QLabel* m_getVoice = nullptr;
+
+  bool m_widthChanged = false;
+  std::string m_keywordOnEntry;  // GBK
+  int m_previousVoice = 0;
+  bool m_chineseVoice = false;
+  bool m_speechDisabled = false;
 };
 
 }  // namespace duvelin

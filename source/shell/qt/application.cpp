@@ -24,6 +24,7 @@
 #include "battle/word_library_state.h"
 #include "shell/error_trap.h"
 #include "shell/process_clock.h"
+#include "settings/qt/settings_window.h"
 #include "shell/qt/application_windows.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/program_speech_devices.h"
@@ -172,6 +173,8 @@ int RunApplication(int argc, char** argv) {
   QObject::connect(&mainWindow, &TForm1::closed, &application, [] { QCoreApplication::exit(0); },
                    Qt::QueuedConnection);
   mainWindow.show();
+  // Music left switched on plays again, once the main window is up.
+  QTimer::singleShot(0, windows.SettingsWindow(), [&windows] { windows.SettingsWindow()->ResumeMusic(); });
   return application.exec();
 }
 

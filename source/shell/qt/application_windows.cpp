@@ -6,6 +6,7 @@
 #include "settings/qt/settings_window.h"
 #include "shell/qt/exit_dialog.h"
 #include "shell/qt/main_window.h"
+#include "shell/qt/window_settings_peers.h"
 #include "trainer/qt/trainer_window.h"
 
 namespace duvelin {
@@ -15,6 +16,7 @@ ApplicationWindows::ApplicationWindows(ShellServices& services) : m_services(ser
 ApplicationWindows::~ApplicationWindows() {
   m_authoring.reset();
   m_settings.reset();
+  m_settingsPeers.reset();
   m_content.reset();
   m_battle.reset();
   m_trainer.reset();
@@ -46,8 +48,13 @@ Status ApplicationWindows::CreateAll() {
   m_services.LogCreation("TData2");
   if (Status created = m_content->OnCreate(m_services, m_battle->Pronouncer()); !created) return created;
 
-  m_settings = std::make_unique<TForm_set>(m_main.get());
+  m_settingsPeers = std::make_unique<WindowSettingsPeers>(*m_main, *m_battle);
+  m_settings = std::make_unique<TForm_set>(m_services, *m_settingsPeers, m_services.musicBackend, m_main.get());
   m_services.LogCreation("TForm_set");
+  if (Status created = m_settings->OnCreate(); !created) {
+    m_services.prompter.ShowError(created.message(), kStartupErrorCaption);
+    return created;
+  }
   m_main->SetSettingsWindow(m_settings.get());
   m_trainer->SetSettingsWindow(m_settings.get());
 

@@ -18,6 +18,7 @@ class TForm_create_read;
 class TForm_exit;
 class TForm_pop;
 class TForm_set;
+class WindowSettingsPeers;
 
 class ApplicationWindows {
  public:
@@ -45,6 +46,7 @@ class ApplicationWindows {
   std::unique_ptr<TForm_chinese> m_trainer;
   std::unique_ptr<TForm_pop> m_battle;
   std::unique_ptr<TData2> m_content;
+  std::unique_ptr<WindowSettingsPeers> m_settingsPeers;
   std::unique_ptr<TForm_set> m_settings;
   std::unique_ptr<TForm_create_read> m_authoring;
 };

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,9 +15,13 @@ namespace duvelin {
 
 bool MainWindowGameHost::MainWindowActive() { return m_mainWindow.isActiveWindow(); }
 
-void MainWindowGameHost::ShowSettings(int32_t /*page*/) {
-  // The page to open on comes with the settings window's pages.
-  if (m_settingsWindow) m_settingsWindow->exec();
+void MainWindowGameHost::ShowSettings(int32_t page) {
+  if (!m_settingsWindow) return;
+  // The settings window's pages, by the index the command gives.
+  if (auto* pages = m_settingsWindow->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+      pages && page >= 0 && page < pages->count())
+    pages->setCurrentIndex(page);
+  m_settingsWindow->exec();
 }
 
 bool MainWindowGameHost::ReadAloudAvailable() { return m_voices.EnglishReadAloudEnabled(); }
