@@ -28,6 +28,7 @@ const std::map<std::string, Subcommand>& Subcommands() {
       {"bubble", {RunBubbleCommand, "play bubble-game shots at given angles and print the board after each"}},
       {"gomoku", {RunGomokuCommand, "play gomoku moves against an engine program and print its replies"}},
       {"battle", {RunBattleCommand, "draw a frame of the quiz scene with the battle window's renderer"}},
+      {"music", {RunMusicCommand, "play music files once through the background music player, printing their lyric lines"}},
       {"lrc", {RunLrcCommand, "show an LRC lyric file's tags and timed lines, and the line for given times"}},
       {"commands", {RunCommandsCommand, "list every command of the game with its parameter kinds"}},
       {"run", {RunRunCommand, "run command texts on a fresh game state and print values, temps and events"}},

@@ -28,6 +28,7 @@ int RunRunCommand(const Arguments& args);
 int RunCommandsCommand(const Arguments& args);
 int RunBattleCommand(const Arguments& args);
 int RunLrcCommand(const Arguments& args);
+int RunMusicCommand(const Arguments& args);
 int RunRedCommand(const Arguments& args);
 int RunLibraryCommand(const Arguments& args);
 int RunQuizCommand(const Arguments& args);

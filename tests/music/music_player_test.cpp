@@ -16,6 +16,7 @@
 #include "common/gbk_text.h"
 #include "music/mpv_music_backend.h"
 #include "support/temp_folder.h"
+#include "support/tool_runner.h"
 
 namespace duvelin {
 namespace {
@@ -315,6 +316,24 @@ TEST(MusicPlayer, RealTracksThroughLibmpv) {
   ASSERT_TRUE(g.WaitEnded());
   ASSERT_EQ(g.view.errors.size(), 1u);
   EXPECT_EQ(g.view.errors[0].rfind(kMusicErrorText, 0), 0u);
+}
+
+TEST(MusicPlayer, ToolPlaysEachTrackOnceWithItsLyrics) {
+  TempFolder folder;
+  const auto wav = WriteTone(folder.path() / "tone.wav", 0.5);
+  ASSERT_EQ(std::system(("lame --quiet '" + wav.string() + "' '" + (folder.path() / "tone.mp3").string() + "'").c_str()), 0);
+  folder.Write("lyrics/tone.lrc", Utf8ToGbk("[00:00.10]你好 hello\r\n"));
+  const testing::ToolRun run = testing::RunToolProgram(
+      {"music", (folder.path() / "tone.mp3").string(), "--ao", "null", "--lrc-dir", (folder.path() / "lyrics").string()},
+      folder);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("play 0\nlyric ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find(" 你好 hello\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("play 0", 1), std::string::npos) << "played twice: " << run.out;
+
+  const testing::ToolRun missing = testing::RunToolProgram({"music", (folder.path() / "none.mp3").string(), "--ao", "null"}, folder);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.out.find(std::string("error ") + kMusicErrorText), std::string::npos) << missing.out;
 }
 
 }  // namespace

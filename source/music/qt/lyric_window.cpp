@@ -40,7 +40,12 @@ void LyricWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   painter.setPen(palette().color(QPalette::WindowText));
-  painter.setFont(font());
+  // A line wider than the band is drawn smaller (down to half the size) before it is cut.
+  QFont font = this->font();
+  const int full = font.pointSize();
+  while (font.pointSize() > full / 2 && QFontMetrics(font).horizontalAdvance(m_text) > width())
+    font.setPointSize(font.pointSize() - 1);
+  painter.setFont(font);
   const QString shown = painter.fontMetrics().elidedText(m_text, Qt::ElideRight, width());
   painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
 }

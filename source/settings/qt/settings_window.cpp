@@ -238,18 +238,22 @@ QWidget* TForm_set::BuildDownloadPage() {
 QWidget* TForm_set::BuildPicturePage() {
   auto* page = new QWidget;
   auto* grid = new QGridLayout(page);
-  grid->addWidget(Label(page, "背景图列表："), 0, 0);
+  auto* listColumn = new QVBoxLayout;
+  listColumn->addWidget(Label(page, "背景图列表："));
   m_pictureList = new QListWidget(page);
   m_pictureList->setObjectName(QStringLiteral("ListBox1"));
-  grid->addWidget(m_pictureList, 1, 0, 5, 1);
+  listColumn->addWidget(m_pictureList, 1);
+  grid->addLayout(listColumn, 0, 0);
   m_pictureSwitch = Button(page, "Button16", "停止");
   QPushButton* folder = Button(page, "Button8", "导入文件夹");
   QPushButton* pictures = Button(page, "Button13", "导入图片");
   m_pictureDelete = Button(page, "Button15", "删除");
   m_pictureDelete->setEnabled(false);
   QPushButton* clear = Button(page, "Button9", "清空");
-  int row = 1;
-  for (QPushButton* button : {m_pictureSwitch, folder, pictures, m_pictureDelete, clear}) grid->addWidget(button, row++, 1);
+  auto* buttonColumn = new QVBoxLayout;
+  for (QPushButton* button : {m_pictureSwitch, folder, pictures, m_pictureDelete, clear}) buttonColumn->addWidget(button);
+  buttonColumn->addStretch(1);
+  grid->addLayout(buttonColumn, 0, 1);
   auto* options = new QHBoxLayout;
   m_pictureRandom = Box(page, "CheckBox11", "图片随机显示");
   options->addWidget(m_pictureRandom);
@@ -259,8 +263,9 @@ QWidget* TForm_set::BuildPicturePage() {
   options->addWidget(m_transparencyLabel);
   m_transparency = Slider(page, "TrackBar1", 0, 100);
   options->addWidget(m_transparency, 1);
-  grid->addLayout(options, 6, 0, 1, 2);
+  grid->addLayout(options, 1, 0, 1, 2);
   grid->setColumnStretch(0, 1);
+  grid->setRowStretch(0, 1);
   connect(m_pictureSwitch, &QPushButton::clicked, this, &TForm_set::TogglePictures);
   connect(folder, &QPushButton::clicked, this, &TForm_set::ImportPictureFolder);
   connect(pictures, &QPushButton::clicked, this, &TForm_set::ImportPictures);

@@ -15,6 +15,7 @@
 #include "common/qt/qt_message_poster.h"
 #include "common/qt/qt_prompter.h"
 #include "common/qt/qt_scheduler.h"
+#include "music/mpv_music_backend.h"
 #include "reader/material_file.h"
 #include "reader/reading_package.h"
 #include "reader/speech/voice_catalogue.h"
@@ -147,6 +148,11 @@ int RunApplication(int argc, char** argv) {
 
   ShellServices services{prompter, poster, scheduler, random, options, folder, voices, speech, openExternal,
                          [&splash](std::string_view text) { splash.SetProgressText(text); }};
+  // The music plays on the same audio driver as speech (DUVELIN_AUDIO_OUTPUT names mpv's "ao").
+  services.musicBackend = [] {
+    const char* driver = std::getenv("DUVELIN_AUDIO_OUTPUT");
+    return std::make_unique<MpvMusicBackend>(driver ? driver : "");
+  };
   ApplicationWindows windows(services);
   if (Status created = windows.CreateAll(); !created) return 1;
   // A word the speech engine rejects is named from the battle window's libraries.
