@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/program_folder.h"
+#include "common/user_program_folder.h"
 #include "common/qt/chinese_translations.h"
 #include "common/qt/single_instance.h"
 #include "common/qt/font_substitutions.h"
@@ -77,6 +78,14 @@ std::filesystem::path ChooseProgramFolder(const StartOptions& options) {
     folder = fromEnvironment;
   } else {
     folder = ExecutableFolder();
+    // An installed copy, or one in a folder the user cannot write, works on the user's own copy.
+    if (!FolderIsOwnProgramFolder(folder)) {
+      const std::filesystem::path user = UserProgramFolderPath();
+      if (Result<UserFolderSync> synced = SyncUserProgramFolder(folder, user); synced)
+        folder = user;
+      else
+        std::fprintf(stderr, "duvelin: %s\n", synced.message().c_str());
+    }
   }
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(folder, error);
