@@ -1,7 +1,6 @@
 #include "common/mpv_audio_output.h"
 
-#include <mpv/client.h>
-#include <mpv/stream_cb.h>
+#include "common/mpv_library.h"
 
 #include <algorithm>
 #include <atomic>
@@ -49,7 +48,7 @@ PlaybackOutcome OutcomeOf(const mpv_event_end_file& end) {
     case MPV_END_FILE_REASON_QUIT:
       return {PlaybackEnd::Stopped, {}};
     case MPV_END_FILE_REASON_ERROR:
-      return {PlaybackEnd::Failed, mpv_error_string(end.error)};
+      return {PlaybackEnd::Failed, MpvErrorText(end.error)};
     default:  // a playlist redirect: we never hand mpv playlists
       return {PlaybackEnd::Failed, "redirected"};
   }
@@ -60,6 +59,8 @@ PlaybackOutcome OutcomeOf(const mpv_event_end_file& end) {
 struct MpvAudioOutput::Core {
   MainThreadPost post;
   std::weak_ptr<Core> self;  // set before libmpv may call back; read-only afterwards
+  MpvOptions options;
+  bool started = false;  // Start() has run (handle stays null when libmpv could not start)
   mpv_handle* handle = nullptr;
   int volume = 100;
 
@@ -110,7 +111,7 @@ struct MpvAudioOutput::Core {
   void Drain() {
     drainQueued = false;
     while (handle) {
-      mpv_event* event = mpv_wait_event(handle, 0);
+      mpv_event* event = Mpv()->wait_event(handle, 0);
       if (event->event_id == MPV_EVENT_NONE || event->event_id == MPV_EVENT_SHUTDOWN) break;
       if (event->event_id != MPV_EVENT_END_FILE) continue;
       const auto& end = *static_cast<mpv_event_end_file*>(event->data);
@@ -150,19 +151,21 @@ struct MpvAudioOutput::Core {
     }
   }
 
+  bool Start();
+
   void Load(const std::string& address, uint64_t memoryKey, Done done) {
     StopAll();
-    if (!handle) {
+    if (!Start()) {
       ForgetMemory(memoryKey);
       FailLater(std::move(done), "no audio library");
       return;
     }
     const char* command[] = {"loadfile", address.c_str(), "replace", nullptr};
     mpv_node result;
-    const int status = mpv_command_ret(handle, command, &result);
+    const int status = Mpv()->command_ret(handle, command, &result);
     if (status < 0) {
       ForgetMemory(memoryKey);
-      FailLater(std::move(done), mpv_error_string(status));
+      FailLater(std::move(done), MpvErrorText(status));
       return;
     }
     int64_t entry = -1;
@@ -171,11 +174,11 @@ struct MpvAudioOutput::Core {
         if (std::strcmp(result.u.list->keys[i], "playlist_entry_id") == 0 &&
             result.u.list->values[i].format == MPV_FORMAT_INT64)
           entry = result.u.list->values[i].u.int64;
-    mpv_free_node_contents(&result);
+    Mpv()->free_node_contents(&result);
     if (entry < 0) {
       // Without the entry id its end could not be told from others: stop it and fail.
       const char* stop[] = {"stop", nullptr};
-      mpv_command(handle, stop);
+      Mpv()->command(handle, stop);
       ForgetMemory(memoryKey);
       FailLater(std::move(done), "no playlist entry");
       return;
@@ -187,35 +190,45 @@ struct MpvAudioOutput::Core {
 MpvAudioOutput::MpvAudioOutput(MainThreadPost post, MpvOptions options) : m_core(std::make_shared<Core>()) {
   m_core->post = std::move(post);
   m_core->self = m_core;
+  m_core->options = std::move(options);
+}
+
+bool MpvAudioOutput::Core::Start() {
+  // libmpv is set up when the first sound is played, not while the program starts.
+  if (started) return handle != nullptr;
+  started = true;
   // libmpv refuses to start unless numbers are formatted the C way; Qt sets the user's locale.
   std::setlocale(LC_NUMERIC, "C");
-  mpv_handle* handle = mpv_create();
-  if (!handle) return;
-  if (!options.audioOutput.empty()) mpv_set_option_string(handle, "ao", options.audioOutput.c_str());
-  if (!options.audioDevice.empty()) mpv_set_option_string(handle, "audio-device", options.audioDevice.c_str());
+  if (!Mpv()) return false;
+  mpv_handle* made = Mpv()->create();
+  if (!made) return false;
+  if (!options.audioOutput.empty()) Mpv()->set_option_string(made, "ao", options.audioOutput.c_str());
+  if (!options.audioDevice.empty()) Mpv()->set_option_string(made, "audio-device", options.audioDevice.c_str());
   for (const char* name : {"vid", "audio-display", "terminal", "config", "load-scripts", "ytdl", "osc",
                            "input-default-bindings", "resume-playback"})
-    mpv_set_option_string(handle, name, "no");
-  mpv_set_option_string(handle, "idle", "yes");
-  mpv_set_option_string(handle, "audio-client-name", "duvelin");
-  if (mpv_initialize(handle) < 0 ||
-      mpv_stream_cb_add_ro(handle, kMemoryProtocol, m_core.get(), &Core::OpenMemory) < 0) {
-    mpv_terminate_destroy(handle);
-    return;
+    Mpv()->set_option_string(made, name, "no");
+  Mpv()->set_option_string(made, "idle", "yes");
+  Mpv()->set_option_string(made, "audio-client-name", "duvelin");
+  if (Mpv()->initialize(made) < 0 || Mpv()->stream_cb_add_ro(made, kMemoryProtocol, this, &Core::OpenMemory) < 0) {
+    Mpv()->terminate_destroy(made);
+    return false;
   }
-  m_core->handle = handle;
-  mpv_set_wakeup_callback(handle, &Core::Wakeup, m_core.get());
+  double level = volume;
+  Mpv()->set_property(made, "volume", MPV_FORMAT_DOUBLE, &level);
+  handle = made;
+  Mpv()->set_wakeup_callback(handle, &Core::Wakeup, this);
+  return true;
 }
 
 MpvAudioOutput::~MpvAudioOutput() {
   if (!m_core->handle) return;
-  mpv_set_wakeup_callback(m_core->handle, nullptr, nullptr);
-  mpv_terminate_destroy(m_core->handle);
+  Mpv()->set_wakeup_callback(m_core->handle, nullptr, nullptr);
+  Mpv()->terminate_destroy(m_core->handle);
   m_core->handle = nullptr;
   m_core->playing.clear();
 }
 
-bool MpvAudioOutput::IsAvailable() const { return m_core->handle != nullptr; }
+bool MpvAudioOutput::IsAvailable() const { return m_core->Start(); }
 
 void MpvAudioOutput::PlayFile(const std::filesystem::path& file, Done done) {
   // An absolute path, so that no part of a file name is taken for a protocol or an option.
@@ -237,14 +250,14 @@ void MpvAudioOutput::Stop() {
   if (!m_core->handle || m_core->playing.empty()) return;
   m_core->StopAll();
   const char* command[] = {"stop", nullptr};
-  mpv_command(m_core->handle, command);
+  Mpv()->command(m_core->handle, command);
 }
 
 void MpvAudioOutput::SetVolume(int percent) {
   m_core->volume = std::clamp(percent, 0, 100);
   if (!m_core->handle) return;
   double volume = m_core->volume;
-  mpv_set_property(m_core->handle, "volume", MPV_FORMAT_DOUBLE, &volume);
+  Mpv()->set_property(m_core->handle, "volume", MPV_FORMAT_DOUBLE, &volume);
 }
 
 int MpvAudioOutput::Volume() const { return m_core->volume; }

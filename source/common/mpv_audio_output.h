@@ -25,7 +25,8 @@ class MpvAudioOutput final : public AudioOutput {
   MpvAudioOutput(const MpvAudioOutput&) = delete;
   MpvAudioOutput& operator=(const MpvAudioOutput&) = delete;
 
-  // False when libmpv could not be set up; every playback then fails at once.
+  // False when libmpv could not be set up; every playback then fails at once. libmpv is set
+  // up on the first playback (or this question), not when the output is made.
   bool IsAvailable() const;
 
   void PlayFile(const std::filesystem::path& file, Done done) override;

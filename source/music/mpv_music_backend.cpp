@@ -1,6 +1,6 @@
 #include "music/mpv_music_backend.h"
 
-#include <mpv/client.h>
+#include "common/mpv_library.h"
 
 #include <chrono>
 #include <clocale>
@@ -19,27 +19,28 @@ constexpr double kOpenTimeoutSeconds = 10.0;
 MpvMusicBackend::MpvMusicBackend(std::string audioOutput) : m_audioOutput(std::move(audioOutput)) {}
 
 MpvMusicBackend::~MpvMusicBackend() {
-  if (m_handle) mpv_terminate_destroy(m_handle);
+  if (m_handle) Mpv()->terminate_destroy(m_handle);
 }
 
 bool MpvMusicBackend::Init() {
   // libmpv refuses to start unless numbers are formatted the C way.
   std::setlocale(LC_NUMERIC, "C");
-  m_handle = mpv_create();
+  if (!Mpv()) return false;
+  m_handle = Mpv()->create();
   if (!m_handle) return false;
-  mpv_set_option_string(m_handle, "vid", "no");
-  mpv_set_option_string(m_handle, "video", "no");
-  mpv_set_option_string(m_handle, "audio-display", "no");
-  mpv_set_option_string(m_handle, "idle", "yes");
-  mpv_set_option_string(m_handle, "terminal", "no");
-  mpv_set_option_string(m_handle, "config", "no");
-  mpv_set_option_string(m_handle, "input-default-bindings", "no");
-  mpv_set_option_string(m_handle, "ytdl", "no");
-  mpv_set_option_string(m_handle, "load-scripts", "no");
-  if (!m_audioOutput.empty()) mpv_set_option_string(m_handle, "ao", m_audioOutput.c_str());
-  if (const int error = mpv_initialize(m_handle); error < 0) {
+  Mpv()->set_option_string(m_handle, "vid", "no");
+  Mpv()->set_option_string(m_handle, "video", "no");
+  Mpv()->set_option_string(m_handle, "audio-display", "no");
+  Mpv()->set_option_string(m_handle, "idle", "yes");
+  Mpv()->set_option_string(m_handle, "terminal", "no");
+  Mpv()->set_option_string(m_handle, "config", "no");
+  Mpv()->set_option_string(m_handle, "input-default-bindings", "no");
+  Mpv()->set_option_string(m_handle, "ytdl", "no");
+  Mpv()->set_option_string(m_handle, "load-scripts", "no");
+  if (!m_audioOutput.empty()) Mpv()->set_option_string(m_handle, "ao", m_audioOutput.c_str());
+  if (const int error = Mpv()->initialize(m_handle); error < 0) {
     m_errorCode = error;
-    mpv_terminate_destroy(m_handle);
+    Mpv()->terminate_destroy(m_handle);
     m_handle = nullptr;
     return false;
   }
@@ -54,12 +55,12 @@ void MpvMusicBackend::Fail(int code) {
 bool MpvMusicBackend::Open(const std::filesystem::path& file) {
   if (!m_handle) return false;
   if (m_open) StopAndFree();
-  mpv_set_property_string(m_handle, "pause", "yes");
+  Mpv()->set_property_string(m_handle, "pause", "yes");
   // Echo is a filter of the instance; a new track starts without it unless asked again.
   if (m_echo) EchoOff();
   const std::string path = file.string();
   const char* command[] = {"loadfile", path.c_str(), "replace", nullptr};
-  if (const int error = mpv_command(m_handle, command); error < 0) {
+  if (const int error = Mpv()->command(m_handle, command); error < 0) {
     Fail(error);
     return false;
   }
@@ -81,7 +82,7 @@ bool MpvMusicBackend::Open(const std::filesystem::path& file) {
 void MpvMusicBackend::ReadEvents(double timeoutSeconds) {
   double wait = timeoutSeconds;
   while (m_handle) {
-    mpv_event* event = mpv_wait_event(m_handle, wait);
+    mpv_event* event = Mpv()->wait_event(m_handle, wait);
     wait = 0;
     if (event->event_id == MPV_EVENT_NONE) return;
     if (event->event_id == MPV_EVENT_FILE_LOADED) {
@@ -102,11 +103,11 @@ void MpvMusicBackend::ReadEvents(double timeoutSeconds) {
 void MpvMusicBackend::SetVolume(int percent) {
   if (!m_handle) return;
   double volume = percent < 0 ? 0 : percent > 100 ? 100 : percent;
-  mpv_set_property(m_handle, "volume", MPV_FORMAT_DOUBLE, &volume);
+  Mpv()->set_property(m_handle, "volume", MPV_FORMAT_DOUBLE, &volume);
 }
 
 void MpvMusicBackend::Play() {
-  if (m_handle) mpv_set_property_string(m_handle, "pause", "no");
+  if (m_handle) Mpv()->set_property_string(m_handle, "pause", "no");
 }
 
 bool MpvMusicBackend::IsActive() {
@@ -118,30 +119,30 @@ bool MpvMusicBackend::IsActive() {
 void MpvMusicBackend::EchoOn() {
   if (!m_handle || m_echo) return;
   const char* command[] = {"af", "add", kEchoFilter, nullptr};
-  if (mpv_command(m_handle, command) >= 0) m_echo = true;
+  if (Mpv()->command(m_handle, command) >= 0) m_echo = true;
 }
 
 void MpvMusicBackend::EchoOff() {
   if (!m_handle || !m_echo) return;
   const char* command[] = {"af", "remove", kEchoLabel, nullptr};
-  mpv_command(m_handle, command);
+  Mpv()->command(m_handle, command);
   m_echo = false;
 }
 
 void MpvMusicBackend::StopAndFree() {
   if (!m_handle) return;
   const char* command[] = {"stop", nullptr};
-  mpv_command(m_handle, command);
+  Mpv()->command(m_handle, command);
   m_open = false;
   m_loaded = false;
   // The stopped track's end is read now, so that it is not taken for the next one's.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   while (std::chrono::steady_clock::now() < deadline) {
-    mpv_event* event = mpv_wait_event(m_handle, 0.05);
+    mpv_event* event = Mpv()->wait_event(m_handle, 0.05);
     if (event->event_id == MPV_EVENT_END_FILE || event->event_id == MPV_EVENT_IDLE) break;
   }
 }
 
-std::string MpvMusicBackend::ErrorText() const { return mpv_error_string(m_errorCode); }
+std::string MpvMusicBackend::ErrorText() const { return MpvErrorText(m_errorCode); }
 
 }  // namespace duvelin

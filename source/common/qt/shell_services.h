@@ -47,6 +47,8 @@ struct ShellServices {
   std::vector<std::string>* creationLog = nullptr;
   // Makes the background music's audio library; empty for libmpv on the default output.
   MusicBackendFactory musicBackend = {};
+  // Hears every start-up step (progress texts and windows made); may be empty.
+  std::function<void(std::string_view)> trace = {};
 
   // Opens it; when the desktop cannot, the user is told where the file or folder is (or which
   // address to open) instead. False then.
@@ -54,9 +56,11 @@ struct ShellServices {
   // The same without telling the user anything.
   bool OpenExternalQuietly(const QUrl& url) const;
   void ReportProgress(std::string_view text) const {
+    if (trace) trace(text);
     if (reportProgress) reportProgress(text);
   }
   void LogCreation(std::string_view className) const {
+    if (trace) trace(className);
     if (creationLog) creationLog->emplace_back(className);
   }
 };

@@ -17,7 +17,6 @@
 
 #include "common/gbk_text.h"
 #include "common/line_list.h"
-#include "reader/speech/voice_catalogue.h"
 
 namespace duvelin {
 namespace {
@@ -61,12 +60,12 @@ int CollectSamples(short* wave, int count, espeak_EVENT* events) {
 }
 
 // espeak-ng may be set up only once per process: a second espeak_Initialize starts a second
-// synthesis thread over the same queue, and the two deadlock. VoiceCatalogue sets it up (for
-// retrieval of samples, no sound device), so we let it, whoever comes first. Call with
-// EspeakMutex held.
+// synthesis thread over the same queue, and the two deadlock. This is the one place that sets it
+// up (for retrieval of samples, no sound device); the voice catalogue reads our voice list. Call
+// with EspeakMutex held.
 int InitialisedSampleRate() {
   static int sampleRate = [] {
-    if (VoiceCatalogue().VoiceDescriptions().empty()) return 0;
+    if (espeak_Initialize(AUDIO_OUTPUT_RETRIEVAL, 0, nullptr, 0) <= 0) return 0;
     espeak_SetSynthCallback(CollectSamples);
     return espeak_ng_GetSampleRate();
   }();

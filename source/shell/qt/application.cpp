@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "common/program_folder.h"
 #include "common/user_program_folder.h"
@@ -19,8 +20,10 @@
 #include "music/mpv_music_backend.h"
 #include "reader/material_file.h"
 #include "reader/reading_package.h"
+#include "reader/speech/espeak_speech_engine.h"
 #include "reader/speech/voice_catalogue.h"
 #include "script/browser/qt/local_scheme_handler.h"
+#include "script/browser/qt/web_browser.h"
 #include "settings/game_options.h"
 #include "battle/qt/battle_window.h"
 #include "battle/word_library_state.h"
@@ -110,6 +113,13 @@ constexpr char kUsage[] =
 
 int RunApplication(int argc, char** argv) {
   MillisecondsSinceProcessStart();  // fixes the fallback's zero as early as possible
+  // DUVELIN_TRACE_START=1: every start-up step with the milliseconds since the process began.
+  const bool tracing = std::getenv("DUVELIN_TRACE_START") != nullptr;
+  auto trace = [tracing](std::string_view step) {
+    if (tracing)
+      std::fprintf(stderr, "start %5lld ms  %.*s\n", static_cast<long long>(MillisecondsSinceProcessStart()),
+                   static_cast<int>(step.size()), step.data());
+  };
   // The usual answers, before anything needs a display.
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -121,7 +131,12 @@ int RunApplication(int argc, char** argv) {
   const ProgramFolder& folder = ProgramFolder::Current();
 
   LocalSchemeHandler::RegisterScheme();
+  trace("program folder fixed");
+  // The installed voices (espeak-ng's set-up and its voice files) are read while Qt starts; the
+  // windows that need them are made after this thread has ended.
+  std::jthread voiceList([] { (void)EspeakSpeechEngine::InstalledVoices(); });
   TrappingApplication application(argc, argv);
+  trace("application made");
   InstallFontSubstitutions();
   InstallChineseTranslations(application);
 
@@ -136,6 +151,7 @@ int RunApplication(int argc, char** argv) {
   TForm_show splash;
   splash.show();
   splash.repaint();
+  trace("splash shown");
   // The application title is kApplicationTitle, which the windows' captions carry themselves:
   // a display name would make Qt append it to every caption a second time. The application's
   // name keeps the per-user folders under "Duvelin".
@@ -162,10 +178,14 @@ int RunApplication(int argc, char** argv) {
     const char* driver = std::getenv("DUVELIN_AUDIO_OUTPUT");
     return std::make_unique<MpvMusicBackend>(driver ? driver : "");
   };
+  if (tracing) services.trace = trace;
+  voiceList.join();
+  trace("windows to be made");
   ApplicationWindows windows(services);
   if (Status created = windows.CreateAll(); !created) return 1;
   // A word the speech engine rejects is named from the battle window's libraries.
   trap.SetWordSource(windows.BattleWindow()->Libraries());
+  trace("windows made");
   TForm1& mainWindow = *windows.MainWindow();
   mainWindowForRaise = &mainWindow;
   prompter.SetFallbackParent(&mainWindow);
@@ -178,15 +198,27 @@ int RunApplication(int argc, char** argv) {
   ImportStartPackage(folder, arguments, prompter);
 
   if (start.exitAfterStart) {
-    QObject::connect(&mainWindow, &TForm1::firstShowCompleted, &application, [] {
+    // Started means shown with the start text and the browser band's first page loaded.
+    auto finish = [] {
       std::printf("started in %lld ms\n", static_cast<long long>(MillisecondsSinceProcessStart()));
       std::fflush(stdout);
       QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    };
+    QObject::connect(&mainWindow, &TForm1::firstShowCompleted, &application, [&mainWindow, finish] {
+      WebBrowser& band = mainWindow.BrowserBand();
+      if (!band.IsLoading()) {
+        finish();
+        return;
+      }
+      QObject::connect(&band, &QWebEngineView::loadFinished, &band, [finish](bool) { finish(); },
+                       Qt::SingleShotConnection);
     });
   }
   // The program ends when the main window closes, whichever other windows are still open.
   QObject::connect(&mainWindow, &TForm1::closed, &application, [] { QCoreApplication::exit(0); },
                    Qt::QueuedConnection);
+  trace("main window to be shown");
+  QObject::connect(&mainWindow, &TForm1::firstShowCompleted, &application, [trace] { trace("first show done"); });
   mainWindow.show();
   // Music left switched on plays again, once the main window is up.
   QTimer::singleShot(0, windows.SettingsWindow(), [&windows] { windows.SettingsWindow()->ResumeMusic(); });

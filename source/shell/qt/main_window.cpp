@@ -468,7 +468,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FirstShow() {
-  m_browser->DocumentWrite(ToUtf8(BannerLine()));
+  m_browser->DocumentWriteLater(ToUtf8(BannerLine()));
   RebuildMaterialTree();
   showMaximized();
   OpenMaterial(m_services.folder.Resolve(kStartText));

@@ -223,7 +223,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(window->windowTitle(), QStringLiteral("Duvelin 1.2"));
     window->show();
     QTRY_VERIFY_WITH_TIMEOUT(window->FirstShowDone(), kWaitMs);
-    QCOMPARE(banner.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(banner.count(), 1, kWaitMs);
     QVERIFY2(banner[0][0].toString().contains(QStringLiteral("Duvelin")), qPrintable(banner[0][0].toString()));
 
     const LineList expected = {"Hello reader. Press F7.", "", "Second paragraph.", ""};

@@ -1,5 +1,7 @@
 #include "script/browser/qt/web_browser.h"
 
+#include <QPointer>
+
 #include <stdexcept>
 
 #include <QApplication>
@@ -93,21 +95,34 @@ void WebBrowser::WritePage(std::string_view gbkHtml) {
   Navigate(LocalSchemeHandler::Instance().AddMemoryPage(std::string(gbkHtml) + kOldBrowserCompatibility));
 }
 
-void WebBrowser::DocumentWrite(std::string_view utf8Line) {
-  WaitForLoad();
+namespace {
+
+// Appends a line to a loaded document, writes it into one still open; answers the body's text.
+QString WriteLineScript(std::string_view utf8Line) {
   const QString argument =
       QString::fromUtf8(QJsonDocument(QJsonArray{FromUtf8(utf8Line)}).toJson(QJsonDocument::Compact));
-  // A loaded document gets the line appended to its body; one still open is written to.
-  const QString script = QStringLiteral(
-                             "(function(line){"
-                             "if (document.body && document.readyState == 'complete') {"
-                             "document.body.insertAdjacentHTML('beforeend', line + '\\n');"
-                             "} else { document.writeln(line); }"
-                             "return document.body ? document.body.innerText : '';"
-                             "})(%1[0])")
-                             .arg(argument);
-  std::optional<QVariant> body = RunScript(script);
+  return QStringLiteral(
+             "(function(line){"
+             "if (document.body && document.readyState == 'complete') {"
+             "document.body.insertAdjacentHTML('beforeend', line + '\\n');"
+             "} else { document.writeln(line); }"
+             "return document.body ? document.body.innerText : '';"
+             "})(%1[0])")
+      .arg(argument);
+}
+
+}  // namespace
+
+void WebBrowser::DocumentWrite(std::string_view utf8Line) {
+  WaitForLoad();
+  std::optional<QVariant> body = RunScript(WriteLineScript(utf8Line));
   emit documentWritten(body ? body->toString() : QString());
+}
+
+void WebBrowser::DocumentWriteLater(std::string_view utf8Line) {
+  page()->runJavaScript(WriteLineScript(utf8Line), [self = QPointer<WebBrowser>(this)](const QVariant& body) {
+    if (self) emit self->documentWritten(body.toString());
+  });
 }
 
 std::string WebBrowser::CurrentUrl() const { return ToUtf8(url().toString()); }

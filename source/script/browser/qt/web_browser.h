@@ -48,6 +48,10 @@ class WebBrowser final : public QWebEngineView, public Browser {
   void Navigate(std::string_view url) override;
   void WritePage(std::string_view gbkHtml) override;
   void DocumentWrite(std::string_view utf8Line) override;
+  // The same without waiting for the page's answer: the line goes to the page as soon as it
+  // can take it and documentWritten follows then (the banner of the first show, which must
+  // not hold up the start).
+  void DocumentWriteLater(std::string_view utf8Line);
   std::string CurrentUrl() const override;
 
   // The document operations, each run as a script in the page once it has loaded.
