@@ -267,10 +267,10 @@ QWidget* TForm_set::BuildPicturePage() {
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(0, 1);
   connect(m_pictureSwitch, &QPushButton::clicked, this, &TForm_set::TogglePictures);
-  connect(folder, &QPushButton::clicked, this, &TForm_set::ImportPictureFolder);
-  connect(pictures, &QPushButton::clicked, this, &TForm_set::ImportPictures);
-  connect(m_pictureDelete, &QPushButton::clicked, this, &TForm_set::DeletePicture);
-  connect(clear, &QPushButton::clicked, this, &TForm_set::ClearPictures);
+  connect(folder, &QPushButton::clicked, this, [this] { ImportFolder(PicturePage()); });
+  connect(pictures, &QPushButton::clicked, this, [this] { ImportFiles(PicturePage()); });
+  connect(m_pictureDelete, &QPushButton::clicked, this, [this] { DeleteEntry(PicturePage()); });
+  connect(clear, &QPushButton::clicked, this, [this] { ClearEntries(PicturePage()); });
   return page;
 }
 
@@ -316,13 +316,13 @@ QWidget* TForm_set::BuildMusicPage() {
   grid->setColumnStretch(0, 3);
   grid->setColumnStretch(2, 2);
   connect(m_musicSwitch, &QPushButton::clicked, this, &TForm_set::ToggleMusic);
-  connect(folder, &QPushButton::clicked, this, &TForm_set::ImportMusicFolder);
-  connect(add, &QPushButton::clicked, this, &TForm_set::AddMusic);
+  connect(folder, &QPushButton::clicked, this, [this] { ImportFolder(MusicPage()); });
+  connect(add, &QPushButton::clicked, this, [this] { ImportFiles(MusicPage()); });
   connect(next, &QPushButton::clicked, this, [this] {
     if (m_music->Started()) m_music->Post(MUSIC_NEXT, kMusicCheckValue);
   });
-  connect(m_musicDelete, &QPushButton::clicked, this, &TForm_set::DeleteMusic);
-  connect(clear, &QPushButton::clicked, this, &TForm_set::ClearMusic);
+  connect(m_musicDelete, &QPushButton::clicked, this, [this] { DeleteEntry(MusicPage()); });
+  connect(clear, &QPushButton::clicked, this, [this] { ClearEntries(MusicPage()); });
   connect(m_musicList, &QListWidget::itemDoubleClicked, this, &TForm_set::PlayChosenTrack);
   connect(lyricFolder, &QPushButton::clicked, this, &TForm_set::ChooseLyricFolder);
   return page;

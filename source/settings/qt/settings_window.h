@@ -18,6 +18,7 @@
 
 #include "common/result.h"
 #include "music/music_backend.h"
+#include "settings/media_lists.h"
 #include "settings/settings_form.h"
 
 class QButtonGroup;
@@ -101,16 +102,28 @@ class TForm_set final : public QDialog {
 
   // Picture and music lists (settings_window_lists.cpp).
   void FillListBoxes();
+  // What differs between the picture page and the music page (texts UTF-8).
+  struct ListPage {
+    MediaKind kind;
+    QListWidget* box;
+    const char* extensions;
+    const char* folderTitle;
+    const char* filesTitle;
+    const char* filesFilter;
+    const char* deleteQuestion;
+    const char* clearQuestion;
+  };
+  ListPage PicturePage() const;
+  ListPage MusicPage() const;
+  MediaList& ListOf(const ListPage& page) const;
+  void SaveList(const ListPage& page);
+  void Added(const ListPage& page);
+  void ImportFolder(const ListPage& page);
+  void ImportFiles(const ListPage& page);
+  void DeleteEntry(const ListPage& page);
+  void ClearEntries(const ListPage& page);
   void TogglePictures();
-  void ImportPictureFolder();
-  void ImportPictures();
-  void DeletePicture();
-  void ClearPictures();
   void ToggleMusic();
-  void ImportMusicFolder();
-  void AddMusic();
-  void DeleteMusic();
-  void ClearMusic();
   void PlayChosenTrack();
   void ChooseLyricFolder();
   void ClearPictureCache();

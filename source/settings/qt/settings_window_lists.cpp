@@ -105,108 +105,76 @@ void TForm_set::ResumeMusic() {
   if (m_services.options.music.bg_music && !BackgroundMediaLists().music.Empty()) m_music->StartPlayer();
 }
 
-void TForm_set::ImportPictureFolder() {
-  const std::optional<std::string> folder = m_services.prompter.ChooseFolder("选择有图片的文件夹，按住CTRL键遍历子文件夹：");
+TForm_set::ListPage TForm_set::PicturePage() const {
+  return {MediaKind::Pictures, m_pictureList, kPictureExtensions, "选择有图片的文件夹，按住CTRL键遍历子文件夹：", "导入图片",
+          "图片 (*.jpg *.jpeg *.gif *.bmp *.png *.JPG *.GIF *.BMP *.PNG)",
+          "确定要删除已选图片？注：此动作不会删除图片原文件。", "确定要清空全部图片？注：此动作不会删除图片原文件。"};
+}
+
+TForm_set::ListPage TForm_set::MusicPage() const {
+  return {MediaKind::Music, m_musicList, kMusicExtensions, "选择一个有音乐的文件夹，按下CTRL键遍历子目录：", "添加音乐",
+          "支持的音乐mp3,wma (*.MP3 *.WMA *.mp3 *.wma);;mp3音乐 (*.MP3 *.mp3);;wma音乐 (*.WMA *.wma)",
+          "确定要删除已选音乐？注：此动作不会删除音乐原文件。", "确定要清空全部音乐？注：此动作不会删除音乐原文件。"};
+}
+
+MediaList& TForm_set::ListOf(const ListPage& page) const {
+  return page.kind == MediaKind::Pictures ? BackgroundMediaLists().pictures : BackgroundMediaLists().music;
+}
+
+void TForm_set::SaveList(const ListPage& page) {
+  if (Status saved = SaveMediaList(m_services.folder, page.kind, ListOf(page)); !saved)
+    m_services.prompter.ShowError(saved.message(), "错误");
+}
+
+void TForm_set::Added(const ListPage& page) {
+  FillBox(page.box, ListOf(page));
+  // Nothing found and nothing there before: nothing is written and the switch stays off.
+  if (page.box->count() == 0) return;
+  SaveList(page);
+  if (page.kind == MediaKind::Pictures && !m_services.options.pictures.bg_img) TogglePictures();
+  if (page.kind == MediaKind::Music && !m_services.options.music.bg_music) ToggleMusic();
+}
+
+void TForm_set::ImportFolder(const ListPage& page) {
+  const std::optional<std::string> folder = m_services.prompter.ChooseFolder(page.folderTitle);
   if (!folder) return;
-  MediaList& list = BackgroundMediaLists().pictures;
-  for (std::string& entry : ScanFolder(std::filesystem::path(*folder), kPictureExtensions, CtrlHeld()))
+  MediaList& list = ListOf(page);
+  for (std::string& entry : ScanFolder(std::filesystem::path(*folder), page.extensions, CtrlHeld()))
     list.Append(std::move(entry));
-  FillBox(m_pictureList, list);
-  if (m_pictureList->count() == 0) return;
-  if (Status saved = SaveMediaList(m_services.folder, MediaKind::Pictures, list); !saved)
-    m_services.prompter.ShowError(saved.message(), "错误");
-  if (!m_services.options.pictures.bg_img) TogglePictures();
+  Added(page);
 }
 
-void TForm_set::ImportPictures() {
-  const std::vector<std::string> files =
-      m_services.prompter.ChooseOpenFiles("导入图片", "图片 (*.jpg *.jpeg *.gif *.bmp *.png *.JPG *.GIF *.BMP *.PNG)");
+void TForm_set::ImportFiles(const ListPage& page) {
+  const std::vector<std::string> files = m_services.prompter.ChooseOpenFiles(page.filesTitle, page.filesFilter);
   if (files.empty()) return;
-  MediaList& list = BackgroundMediaLists().pictures;
-  for (const std::string& file : files) list.Append(Utf8ToGbk(file));
-  FillBox(m_pictureList, list);
-  if (Status saved = SaveMediaList(m_services.folder, MediaKind::Pictures, list); !saved)
-    m_services.prompter.ShowError(saved.message(), "错误");
-  if (!m_services.options.pictures.bg_img) TogglePictures();
+  for (const std::string& file : files) ListOf(page).Append(Utf8ToGbk(file));
+  Added(page);
 }
 
-void TForm_set::DeletePicture() {
-  const int row = m_pictureList->currentRow();
+void TForm_set::DeleteEntry(const ListPage& page) {
+  const int row = page.box->currentRow();
   if (row < 0) return;
-  if (m_services.prompter.ShowMessage("确定要删除已选图片？注：此动作不会删除图片原文件。", "询问", Prompter::Buttons::YesNo,
-                                      Prompter::Icon::Question) != Prompter::Answer::Yes)
+  if (m_services.prompter.ShowMessage(page.deleteQuestion, "询问", Prompter::Buttons::YesNo, Prompter::Icon::Question) !=
+      Prompter::Answer::Yes)
     return;
-  MediaList& list = BackgroundMediaLists().pictures;
-  list.RemoveAt(static_cast<size_t>(row));
-  delete m_pictureList->takeItem(row);
-  if (Status saved = SaveMediaList(m_services.folder, MediaKind::Pictures, list); !saved)
-    m_services.prompter.ShowError(saved.message(), "错误");
+  ListOf(page).RemoveAt(static_cast<size_t>(row));
+  delete page.box->takeItem(row);
+  SaveList(page);
 }
 
-void TForm_set::ClearPictures() {
-  if (m_services.prompter.ShowMessage("确定要清空全部图片？注：此动作不会删除图片原文件。", "询问", Prompter::Buttons::YesNo,
-                                      Prompter::Icon::Question) != Prompter::Answer::Yes)
+void TForm_set::ClearEntries(const ListPage& page) {
+  if (m_services.prompter.ShowMessage(page.clearQuestion, "询问", Prompter::Buttons::YesNo, Prompter::Icon::Question) !=
+      Prompter::Answer::Yes)
     return;
-  if (Status cleared = ClearMediaList(m_services.folder, MediaKind::Pictures, BackgroundMediaLists().pictures,
-                                      m_services.options);
-      !cleared) {
+  if (page.kind == MediaKind::Music) {
+    m_services.options.music.bg_music = 0;
+    m_music->MusicSwitchedOff();
+  }
+  if (Status cleared = ClearMediaList(m_services.folder, page.kind, ListOf(page), m_services.options); !cleared) {
     m_services.prompter.ShowError(cleared.message(), "错误");
     return;
   }
-  m_pictureList->clear();
-}
-
-void TForm_set::ImportMusicFolder() {
-  const std::optional<std::string> folder = m_services.prompter.ChooseFolder("选择一个有音乐的文件夹，按下CTRL键遍历子目录：");
-  if (!folder) return;
-  MediaList& list = BackgroundMediaLists().music;
-  for (std::string& entry : ScanFolder(std::filesystem::path(*folder), kMusicExtensions, CtrlHeld()))
-    list.Append(std::move(entry));
-  FillBox(m_musicList, list);
-  if (m_musicList->count() == 0) return;
-  if (Status saved = SaveMediaList(m_services.folder, MediaKind::Music, list); !saved)
-    m_services.prompter.ShowError(saved.message(), "错误");
-  if (!m_services.options.music.bg_music) ToggleMusic();
-}
-
-void TForm_set::AddMusic() {
-  const std::vector<std::string> files = m_services.prompter.ChooseOpenFiles(
-      "添加音乐", "支持的音乐mp3,wma (*.MP3 *.WMA *.mp3 *.wma);;mp3音乐 (*.MP3 *.mp3);;wma音乐 (*.WMA *.wma)");
-  if (files.empty()) return;
-  MediaList& list = BackgroundMediaLists().music;
-  for (const std::string& file : files) list.Append(Utf8ToGbk(file));
-  FillBox(m_musicList, list);
-  if (Status saved = SaveMediaList(m_services.folder, MediaKind::Music, list); !saved)
-    m_services.prompter.ShowError(saved.message(), "错误");
-  if (!m_services.options.music.bg_music) ToggleMusic();
-}
-
-void TForm_set::DeleteMusic() {
-  const int row = m_musicList->currentRow();
-  if (row < 0) return;
-  if (m_services.prompter.ShowMessage("确定要删除已选音乐？注：此动作不会删除音乐原文件。", "询问", Prompter::Buttons::YesNo,
-                                      Prompter::Icon::Question) != Prompter::Answer::Yes)
-    return;
-  MediaList& list = BackgroundMediaLists().music;
-  list.RemoveAt(static_cast<size_t>(row));
-  delete m_musicList->takeItem(row);
-  if (Status saved = SaveMediaList(m_services.folder, MediaKind::Music, list); !saved)
-    m_services.prompter.ShowError(saved.message(), "错误");
-}
-
-void TForm_set::ClearMusic() {
-  if (m_services.prompter.ShowMessage("确定要清空全部音乐？注：此动作不会删除音乐原文件。", "询问", Prompter::Buttons::YesNo,
-                                      Prompter::Icon::Question) != Prompter::Answer::Yes)
-    return;
-  m_services.options.music.bg_music = 0;
-  m_music->MusicSwitchedOff();
-  if (Status cleared = ClearMediaList(m_services.folder, MediaKind::Music, BackgroundMediaLists().music,
-                                      m_services.options);
-      !cleared) {
-    m_services.prompter.ShowError(cleared.message(), "错误");
-    return;
-  }
-  m_musicList->clear();
+  page.box->clear();
 }
 
 void TForm_set::PlayChosenTrack() {
