@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <clocale>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -197,19 +196,9 @@ bool MpvAudioOutput::Core::Start() {
   // libmpv is set up when the first sound is played, not while the program starts.
   if (started) return handle != nullptr;
   started = true;
-  // libmpv refuses to start unless numbers are formatted the C way; Qt sets the user's locale.
-  std::setlocale(LC_NUMERIC, "C");
-  if (!Mpv()) return false;
-  mpv_handle* made = Mpv()->create();
+  mpv_handle* made = MakeSoundOnlyMpv(options.audioOutput, options.audioDevice);
   if (!made) return false;
-  if (!options.audioOutput.empty()) Mpv()->set_option_string(made, "ao", options.audioOutput.c_str());
-  if (!options.audioDevice.empty()) Mpv()->set_option_string(made, "audio-device", options.audioDevice.c_str());
-  for (const char* name : {"vid", "audio-display", "terminal", "config", "load-scripts", "ytdl", "osc",
-                           "input-default-bindings", "resume-playback"})
-    Mpv()->set_option_string(made, name, "no");
-  Mpv()->set_option_string(made, "idle", "yes");
-  Mpv()->set_option_string(made, "audio-client-name", "duvelin");
-  if (Mpv()->initialize(made) < 0 || Mpv()->stream_cb_add_ro(made, kMemoryProtocol, this, &Core::OpenMemory) < 0) {
+  if (Mpv()->stream_cb_add_ro(made, kMemoryProtocol, this, &Core::OpenMemory) < 0) {
     Mpv()->terminate_destroy(made);
     return false;
   }

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <clocale>
+
 namespace duvelin {
 namespace {
 
@@ -36,6 +38,27 @@ const MpvLibrary* Open() {
 const MpvLibrary* Mpv() {
   static const MpvLibrary* library = Open();
   return library;
+}
+
+mpv_handle* MakeSoundOnlyMpv(const std::string& audioOutput, const std::string& audioDevice, int* error) {
+  // libmpv refuses to start unless numbers are formatted the C way; Qt sets the user's locale.
+  std::setlocale(LC_NUMERIC, "C");
+  const MpvLibrary* mpv = Mpv();
+  mpv_handle* handle = mpv ? mpv->create() : nullptr;
+  if (!handle) return nullptr;
+  if (!audioOutput.empty()) mpv->set_option_string(handle, "ao", audioOutput.c_str());
+  if (!audioDevice.empty()) mpv->set_option_string(handle, "audio-device", audioDevice.c_str());
+  for (const char* name : {"vid", "audio-display", "terminal", "config", "load-scripts", "ytdl", "osc",
+                           "input-default-bindings", "resume-playback"})
+    mpv->set_option_string(handle, name, "no");
+  mpv->set_option_string(handle, "idle", "yes");
+  mpv->set_option_string(handle, "audio-client-name", "duvelin");
+  if (const int status = mpv->initialize(handle); status < 0) {
+    if (error) *error = status;
+    mpv->terminate_destroy(handle);
+    return nullptr;
+  }
+  return handle;
 }
 
 const char* MpvErrorText(int code) {

@@ -7,6 +7,8 @@
 #include <mpv/client.h>
 #include <mpv/stream_cb.h>
 
+#include <string>
+
 namespace duvelin {
 
 struct MpvLibrary {
@@ -27,6 +29,12 @@ struct MpvLibrary {
 
 // The table, opened on the first call (from any thread); null when libmpv is missing.
 const MpvLibrary* Mpv();
+
+// A started libmpv instance for sound alone: no video, no terminal, no configuration files or
+// scripts, idle between tracks; `audioOutput` and `audioDevice` are mpv's "ao" and
+// "audio-device" (empty for mpv's defaults). Null when libmpv is missing or will not start;
+// `error` then holds mpv's code when it has one.
+mpv_handle* MakeSoundOnlyMpv(const std::string& audioOutput, const std::string& audioDevice, int* error = nullptr);
 
 // mpv's words for an error code, or a plain text when libmpv is missing.
 const char* MpvErrorText(int code);

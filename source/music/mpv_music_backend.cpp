@@ -3,7 +3,6 @@
 #include "common/mpv_library.h"
 
 #include <chrono>
-#include <clocale>
 
 namespace duvelin {
 namespace {
@@ -23,28 +22,8 @@ MpvMusicBackend::~MpvMusicBackend() {
 }
 
 bool MpvMusicBackend::Init() {
-  // libmpv refuses to start unless numbers are formatted the C way.
-  std::setlocale(LC_NUMERIC, "C");
-  if (!Mpv()) return false;
-  m_handle = Mpv()->create();
-  if (!m_handle) return false;
-  Mpv()->set_option_string(m_handle, "vid", "no");
-  Mpv()->set_option_string(m_handle, "video", "no");
-  Mpv()->set_option_string(m_handle, "audio-display", "no");
-  Mpv()->set_option_string(m_handle, "idle", "yes");
-  Mpv()->set_option_string(m_handle, "terminal", "no");
-  Mpv()->set_option_string(m_handle, "config", "no");
-  Mpv()->set_option_string(m_handle, "input-default-bindings", "no");
-  Mpv()->set_option_string(m_handle, "ytdl", "no");
-  Mpv()->set_option_string(m_handle, "load-scripts", "no");
-  if (!m_audioOutput.empty()) Mpv()->set_option_string(m_handle, "ao", m_audioOutput.c_str());
-  if (const int error = Mpv()->initialize(m_handle); error < 0) {
-    m_errorCode = error;
-    Mpv()->terminate_destroy(m_handle);
-    m_handle = nullptr;
-    return false;
-  }
-  return true;
+  m_handle = MakeSoundOnlyMpv(m_audioOutput, {}, &m_errorCode);
+  return m_handle != nullptr;
 }
 
 void MpvMusicBackend::Fail(int code) {

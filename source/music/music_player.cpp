@@ -37,12 +37,6 @@ std::string LyricPathFor(std::string_view trackPath) {
   return path + "lrc";
 }
 
-std::filesystem::path MusicFilePath(const ProgramFolder& folder, std::string_view gbkPath) {
-  if (!gbkPath.empty() && (gbkPath.front() == '/' || gbkPath.front() == '\\'))
-    return ResolveCaseInsensitive("/", gbkPath.substr(1));
-  return folder.Resolve(gbkPath);
-}
-
 tr_music::tr_music(MusicPlayerParts parts) : m_parts(std::move(parts)) {}
 
 tr_music::~tr_music() {
@@ -143,13 +137,12 @@ void tr_music::Fail(MusicBackend& backend) {
 void tr_music::LoadLyrics(const std::string& trackPath) {
   m_startTick.reset();
   const std::string lyricPath = LyricPathFor(trackPath);
-  std::filesystem::path file = MusicFilePath(m_parts.folder, lyricPath);
+  // Entries may be absolute or below the program folder; Resolve takes both.
+  std::filesystem::path file = m_parts.folder.Resolve(lyricPath);
   if (!FileExists(file)) {
     const std::string folder = m_parts.options.lrc_dir.Get();
     if (folder.empty()) return;
-    const size_t slash = lyricPath.find_last_of("\\/");
-    const std::string name = slash == std::string::npos ? lyricPath : lyricPath.substr(slash + 1);
-    file = MusicFilePath(m_parts.folder, folder + name);
+    file = m_parts.folder.Resolve(folder + ListEntryName(lyricPath));
     if (!FileExists(file)) return;
   }
   if (!m_lyric) m_lyric.emplace();
@@ -171,7 +164,7 @@ tr_music::Next tr_music::PlayTrack(MusicBackend& backend, std::string& entry) {
   const MusicEntry parsed = ParseMusicEntry(entry);
   // An entry without an offset plays with none, whatever the previous track had.
   m_lyricOffset = parsed.hasOffset ? parsed.offsetMs : 0;
-  const std::filesystem::path file = MusicFilePath(m_parts.folder, parsed.path);
+  const std::filesystem::path file = m_parts.folder.Resolve(parsed.path);
   if (!FileExists(file)) {
     ++m_failures;
     if (m_failures < kMusicFailureLimit) return Next::Choose;

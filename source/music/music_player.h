@@ -63,9 +63,6 @@ class MusicPlayerView {
 int32_t LyricSliderPosition(int32_t offsetMs);
 // The lyric file of a track: its path with the last three characters replaced by "lrc".
 std::string LyricPathFor(std::string_view trackPath);
-// Where a list entry's file is: an absolute path as it is, any other below the program folder;
-// letter case ignored where the exact name is missing.
-std::filesystem::path MusicFilePath(const ProgramFolder& folder, std::string_view gbkPath);
 
 struct MusicPlayerParts {
   MusicOptions& options;

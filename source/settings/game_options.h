@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -119,6 +120,13 @@ inline constexpr ShortcutKey kShortcutKeys[] = {
     {"game_key2", &ShortcutTexts::game_key2},   {"game_key3", &ShortcutTexts::game_key3},
     {"game_key4", &ShortcutTexts::game_key4},   {"game_key5", &ShortcutTexts::game_key5},
 };
+
+// The position of a shortcut key ("game_del") in kShortcutKeys; nothing for any other name.
+inline std::optional<size_t> ShortcutKeyIndex(std::string_view key) {
+  for (size_t i = 0; i < std::size(kShortcutKeys); ++i)
+    if (kShortcutKeys[i].key == key) return i;
+  return std::nullopt;
+}
 
 // Background pictures and the picture search.
 struct PictureOptions {

@@ -109,6 +109,11 @@ Status ClearMediaList(const ProgramFolder& folder, MediaKind kind, MediaList& li
   return Status::Ok();
 }
 
+std::string ListEntryName(std::string_view entry) {
+  const size_t slash = entry.find_last_of("\\/");
+  return std::string(slash == std::string_view::npos ? entry : entry.substr(slash + 1));
+}
+
 MusicEntry ParseMusicEntry(std::string_view entry) {
   MusicEntry result;
   size_t close = entry.find(']');

@@ -76,6 +76,8 @@ struct MusicEntry {
 };
 
 MusicEntry ParseMusicEntry(std::string_view entry);
+// The file name of an entry (or of any path): the text after its last "\" or "/".
+std::string ListEntryName(std::string_view entry);
 // "[" offset "]" path with an offset, else the path alone.
 std::string FormatMusicEntry(const MusicEntry& entry);
 std::string FormatMusicEntry(int32_t offsetMs, std::string_view path);

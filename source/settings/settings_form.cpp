@@ -13,6 +13,11 @@ std::string Flag(bool on) { return on ? "1" : "0"; }
 std::string Flag(uint8_t on) { return on ? "1" : "0"; }
 std::string Number(int32_t value) { return std::to_string(value); }
 
+// The sizes stored for empty fields.
+constexpr char kDefaultEnglishSize[] = "21";
+constexpr char kDefaultChineseSize[] = "16";
+std::string SizeOrDefault(const std::string& field, const char* fallback) { return field.empty() ? fallback : field; }
+
 std::string LowerAscii(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -42,8 +47,8 @@ int32_t StoredWordDelay(std::string_view field) {
 std::vector<SettingsEntry> SettingsSaveEntries(const SettingsFormValues& v, const TGameOptions& o) {
   std::vector<SettingsEntry> e;
   auto add = [&e](std::string_view key, std::string value) { e.push_back({std::string(key), std::move(value)}); };
-  add("game_en_size", v.englishSize.empty() ? "21" : v.englishSize);
-  add("game_cn_size", v.chineseSize.empty() ? "16" : v.chineseSize);
+  add("game_en_size", SizeOrDefault(v.englishSize, kDefaultEnglishSize));
+  add("game_cn_size", SizeOrDefault(v.chineseSize, kDefaultChineseSize));
   add("game_speed_a", Flag(v.fastAnimation));
   add("delay_show_word", Number(StoredWordDelay(v.wordDelay)));
   add("game_tts_rate", Number(v.speechRate));
@@ -91,8 +96,8 @@ std::vector<SettingsEntry> SettingsSaveEntries(const SettingsFormValues& v, cons
 }
 
 void ApplySavedSettings(const SettingsFormValues& v, TGameOptions& o) {
-  o.display.game_en_size = ParseInteger(v.englishSize.empty() ? "21" : v.englishSize).value_or(0);
-  o.display.game_cn_size = ParseInteger(v.chineseSize.empty() ? "16" : v.chineseSize).value_or(0);
+  o.display.game_en_size = ParseInteger(SizeOrDefault(v.englishSize, kDefaultEnglishSize)).value_or(0);
+  o.display.game_cn_size = ParseInteger(SizeOrDefault(v.chineseSize, kDefaultChineseSize)).value_or(0);
   o.display.game_speed_a = v.fastAnimation;
   o.quiz.delay_show_word = StoredWordDelay(v.wordDelay);
   o.speech.game_tts_rate = v.speechRate;
@@ -114,8 +119,7 @@ void ApplySavedSettings(const SettingsFormValues& v, TGameOptions& o) {
   o.quiz.type_char_spk = v.typingSpeak;
   o.general.desktop_word = v.desktopWord;
   for (size_t i = 0; i < kShortcutSaveOrder.size(); ++i)
-    for (const ShortcutKey& key : kShortcutKeys)
-      if (key.key == kShortcutSaveOrder[i]) o.shortcuts.*key.field = v.shortcuts[i];
+    if (const auto key = ShortcutKeyIndex(kShortcutSaveOrder[i])) o.shortcuts.*kShortcutKeys[*key].field = v.shortcuts[i];
   if (v.readerFont) {
     o.general.synedit_font = WriteFontText(*v.readerFont);
     o.general.readerFont = v.readerFont;
@@ -145,11 +149,6 @@ std::vector<std::string> ScanFolder(const std::filesystem::path& folder, std::st
       found.insert(found.end(), more.begin(), more.end());
     }
   return found;
-}
-
-std::string ListEntryName(std::string_view entry) {
-  const size_t slash = entry.find_last_of("\\/");
-  return std::string(slash == std::string_view::npos ? entry : entry.substr(slash + 1));
 }
 
 }  // namespace duvelin

@@ -65,7 +65,4 @@ int32_t StoredWordDelay(std::string_view field);
 // the same way. Folders whose listing fails are passed over.
 std::vector<std::string> ScanFolder(const std::filesystem::path& folder, std::string_view extensions, bool subfolders);
 
-// The text a list box shows for an entry: after its last separator.
-std::string ListEntryName(std::string_view entry);
-
 }  // namespace duvelin

@@ -15,6 +15,7 @@
 
 #include "common/gbk_text.h"
 #include "music/mpv_music_backend.h"
+#include "support/scripted_music_backend.h"
 #include "support/temp_folder.h"
 #include "support/tool_runner.h"
 
@@ -23,52 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::TempFolder;
-
-// A track file of the scripted library holds its length in milliseconds, or "bad".
-class ScriptedBackend final : public MusicBackend {
- public:
-  struct Log {
-    std::mutex mutex;
-    std::vector<std::string> calls;
-    void Add(std::string call) {
-      std::lock_guard lock(mutex);
-      calls.push_back(std::move(call));
-    }
-    std::vector<std::string> Calls() {
-      std::lock_guard lock(mutex);
-      return calls;
-    }
-  };
-  explicit ScriptedBackend(Log& log) : m_log(log) {}
-  ~ScriptedBackend() override { m_log.Add("free"); }
-  bool Init() override { return true; }
-  bool Open(const std::filesystem::path& file) override {
-    std::ifstream in(file);
-    std::string text;
-    in >> text;
-    if (!in && text.empty()) return false;
-    if (text == "bad") return false;
-    m_lengthMs = std::atoi(text.c_str());
-    m_log.Add("open " + file.filename().string());
-    return true;
-  }
-  void SetVolume(int percent) override { m_log.Add("volume " + std::to_string(percent)); }
-  void Play() override { m_started = std::chrono::steady_clock::now(); m_playing = true; }
-  bool IsActive() override {
-    return m_playing && std::chrono::steady_clock::now() - m_started < std::chrono::milliseconds(m_lengthMs);
-  }
-  void EchoOn() override { m_log.Add("echo on"); }
-  void EchoOff() override { m_log.Add("echo off"); }
-  void StopAndFree() override { m_playing = false; }
-  int ErrorCode() const override { return -13; }
-  std::string ErrorText() const override { return "loading failed"; }
-
- private:
-  Log& m_log;
-  int m_lengthMs = 0;
-  bool m_playing = false;
-  std::chrono::steady_clock::time_point m_started;
-};
 
 class RecordingView final : public MusicPlayerView {
  public:
@@ -115,7 +70,7 @@ struct PlayerFixture {
   TempFolder folder;
   MusicOptions options;
   MediaList list;
-  ScriptedBackend::Log log;
+  testing::ScriptedMusicBackend::Log log;
   RecordingView view;
   std::unique_ptr<tr_music> player;
 
@@ -126,7 +81,7 @@ struct PlayerFixture {
     list.Append(prefix + (folder.path() / name).string());
   }
   void Start(MusicBackendFactory factory = {}) {
-    if (!factory) factory = [this] { return std::make_unique<ScriptedBackend>(log); };
+    if (!factory) factory = [this] { return std::make_unique<testing::ScriptedMusicBackend>(&log); };
     player = std::make_unique<tr_music>(MusicPlayerParts{options, list, ProgramFolder(folder.path()), factory, view, 7});
     player->Start();
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/media_lists.h"
 #include "support/temp_folder.h"
 
 namespace duvelin {

@@ -34,7 +34,7 @@ class MusicController::View final : public MusicPlayerView {
   void PlayerEnded() override {
     const size_t serial = m_serial;
     Later([serial](MusicController& c) {
-      if (c.m_runs.empty() || serial != c.m_views.size() - 1) return;  // a newer run took over
+      if (serial != c.m_serial) return;  // a newer run took over
       c.m_lyrics->hide();
       if (c.onPlayerEnded) c.onPlayerEnded();
     });
@@ -66,22 +66,19 @@ MusicController::MusicController(MusicOptions& options, MediaList& list, Program
       m_lyrics(std::make_unique<LyricWindow>()) {}
 
 MusicController::~MusicController() {
-  for (auto& run : m_runs) run->Cancel();
-  m_runs.clear();  // joins
+  for (Run& run : m_runs) run.player->Cancel();
+  m_runs.clear();  // each player is joined before its view goes
 }
 
 void MusicController::StartPlayer() {
-  for (auto& run : m_runs) run->Cancel();
-  Reap();
-  m_views.push_back(std::make_unique<View>(*this, m_views.size()));
-  m_runs.push_back(std::make_unique<tr_music>(MusicPlayerParts{m_options, m_list, m_folder, m_backend, *m_views.back()}));
-  m_runs.back()->Start();
-}
-
-void MusicController::Reap() {
-  // Ended runs are joined; their views stay, since a queued word may still name them.
-  for (auto& run : m_runs)
-    if (run && run.get() != LastRun() && run->Finished()) run->Join();
+  for (Run& run : m_runs) run.player->Cancel();
+  // Runs that have ended are let go; a cancelled one ends within a poll and goes next time.
+  std::erase_if(m_runs, [](const Run& run) { return run.player->Finished(); });
+  Run run;
+  run.view = std::make_unique<View>(*this, ++m_serial);
+  run.player = std::make_unique<tr_music>(MusicPlayerParts{m_options, m_list, m_folder, m_backend, *run.view});
+  run.player->Start();
+  m_runs.push_back(std::move(run));
 }
 
 bool MusicController::Playing() const { return LastRun() && !LastRun()->Finished(); }

@@ -39,7 +39,7 @@ class MusicController final : public QObject {
   void LyricsSwitched();
 
   LyricWindow& Lyrics() const { return *m_lyrics; }
-  tr_music* LastRun() const { return m_runs.empty() ? nullptr : m_runs.back().get(); }
+  tr_music* LastRun() const { return m_runs.empty() ? nullptr : m_runs.back().player.get(); }
 
   // Runs on the UI thread when a track starts: the entry and the slider position of its offset.
   std::function<void(int32_t entry, int32_t sliderPosition)> onTrackStarted;
@@ -48,7 +48,11 @@ class MusicController final : public QObject {
 
  private:
   class View;
-  void Reap();
+  // A player run and the view it talks to; the player (a thread) goes first.
+  struct Run {
+    std::unique_ptr<View> view;
+    std::unique_ptr<tr_music> player;
+  };
 
   MusicOptions& m_options;
   MediaList& m_list;
@@ -56,9 +60,8 @@ class MusicController final : public QObject {
   Prompter& m_prompter;
   MusicBackendFactory m_backend;
   std::unique_ptr<LyricWindow> m_lyrics;
-  // Runs and their views, oldest first; a view outlives its run.
-  std::vector<std::unique_ptr<View>> m_views;
-  std::vector<std::unique_ptr<tr_music>> m_runs;
+  std::vector<Run> m_runs;  // oldest first; the last is the one commands go to
+  size_t m_serial = 0;      // the serial of the run started last
 };
 
 }  // namespace duvelin

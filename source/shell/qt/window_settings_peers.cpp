@@ -37,8 +37,8 @@ std::array<std::string, 14> WindowSettingsPeers::CurrentShortcuts() {
   std::array<std::string, 14> texts;
   const std::vector<QKeySequence>& keys = m_battle.Keys();
   for (size_t i = 0; i < kShortcutSaveOrder.size(); ++i)
-    for (size_t k = 0; k < std::size(kShortcutKeys) && k < keys.size(); ++k)
-      if (kShortcutKeys[k].key == kShortcutSaveOrder[i]) texts[i] = keys[k].toString(QKeySequence::PortableText).toStdString();
+    if (const auto key = ShortcutKeyIndex(kShortcutSaveOrder[i]); key && *key < keys.size())
+      texts[i] = keys[*key].toString(QKeySequence::PortableText).toStdString();
   return texts;
 }
 

@@ -9,31 +9,9 @@
 #include "music/qt/lyric_window.h"
 #include "music/qt/music_controller.h"
 #include "support/fake_prompter.h"
+#include "support/scripted_music_backend.h"
 
 namespace duvelin {
-namespace {
-
-// A track of the scripted library lasts as many milliseconds as its file says.
-class ScriptedBackend final : public MusicBackend {
- public:
-  bool Init() override { return true; }
-  bool Open(const std::filesystem::path& file) override { return static_cast<bool>(std::ifstream(file) >> m_ms); }
-  void SetVolume(int) override {}
-  void Play() override { m_start = std::chrono::steady_clock::now(); }
-  bool IsActive() override { return std::chrono::steady_clock::now() - m_start < std::chrono::milliseconds(m_ms); }
-  void EchoOn() override {}
-  void EchoOff() override {}
-  void StopAndFree() override { m_ms = 0; }
-  int ErrorCode() const override { return 0; }
-  std::string ErrorText() const override { return {}; }
-
- private:
-  int m_ms = 0;
-  std::chrono::steady_clock::time_point m_start;
-};
-
-}  // namespace
-
 class LyricWindowTest : public QObject {
   Q_OBJECT
 
@@ -61,7 +39,7 @@ class LyricWindowTest : public QObject {
     list.Append((folder / "song.mp3").string());
     testing::FakePrompter prompter;
     MusicController music(options, list, ProgramFolder(folder), prompter,
-                          [] { return std::make_unique<ScriptedBackend>(); });
+                          [] { return std::make_unique<testing::ScriptedMusicBackend>(); });
     int started = -1;
     music.onTrackStarted = [&started](int32_t entry, int32_t) { started = entry; };
     music.StartPlayer();

@@ -23,6 +23,7 @@
 #include "settings/qt/shortcut_edit.h"
 #include "shell/qt/shell_qtest_support.h"
 #include "speech/fake_speech_engine.h"
+#include "support/scripted_music_backend.h"
 
 namespace duvelin::testing {
 namespace {
@@ -55,31 +56,6 @@ class FakePeers final : public SettingsPeers {
   QFont font;
 };
 
-// Tracks of the scripted audio library hold their length in milliseconds; nothing is heard.
-class ScriptedBackend final : public MusicBackend {
- public:
-  bool Init() override { return true; }
-  bool Open(const std::filesystem::path& file) override {
-    std::ifstream in(file);
-    return static_cast<bool>(in >> m_lengthMs);
-  }
-  void SetVolume(int) override {}
-  void Play() override { m_start = std::chrono::steady_clock::now(); m_playing = true; }
-  bool IsActive() override {
-    return m_playing && std::chrono::steady_clock::now() - m_start < std::chrono::milliseconds(m_lengthMs);
-  }
-  void EchoOn() override {}
-  void EchoOff() override {}
-  void StopAndFree() override { m_playing = false; }
-  int ErrorCode() const override { return 0; }
-  std::string ErrorText() const override { return {}; }
-
- private:
-  int m_lengthMs = 0;
-  bool m_playing = false;
-  std::chrono::steady_clock::time_point m_start;
-};
-
 struct SettingsFixture {
   ProgramFolderFixture folder;
   bool copied = [this] {
@@ -88,7 +64,7 @@ struct SettingsFixture {
   }();
   ServiceFixture fixture{folder.Folder()};
   FakePeers peers{[this](MainThreadTask task) { fixture.scheduler.Post(std::move(task)); }};
-  TForm_set window{fixture.services, peers, [] { return std::make_unique<ScriptedBackend>(); }};
+  TForm_set window{fixture.services, peers, [] { return std::make_unique<ScriptedMusicBackend>(); }};
 
   SettingsFixture() {
     BackgroundMediaLists().pictures.Clear();
