@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "common/program_folder.h"
@@ -23,6 +24,7 @@
 #include "reader/speech/espeak_speech_engine.h"
 #include "reader/speech/voice_catalogue.h"
 #include "script/browser/qt/local_scheme_handler.h"
+#include "script/browser/browser_addresses.h"
 #include "script/browser/qt/web_browser.h"
 #include "settings/game_options.h"
 #include "battle/qt/battle_window.h"
@@ -96,6 +98,9 @@ std::filesystem::path ChooseProgramFolder(const StartOptions& options) {
 }
 
 namespace {
+
+// How long --exit-after-start waits for the browser band's first page.
+constexpr int kFirstPageWaitMs = 20000;
 
 constexpr char kUsage[] =
     "usage: duvelin [--program-folder DIR] [--exit-after-start] [PACKAGE.red]\n"
@@ -198,20 +203,32 @@ int RunApplication(int argc, char** argv) {
   ImportStartPackage(folder, arguments, prompter);
 
   if (start.exitAfterStart) {
-    // Started means shown with the start text and the browser band's first page loaded.
-    auto finish = [] {
-      std::printf("started in %lld ms\n", static_cast<long long>(MillisecondsSinceProcessStart()));
+    // Started means shown with the start text and the browser band's first page (the maker's
+    // page of the first show) loaded. The blank page before it may finish late; it does not count.
+    auto finish = [](const char* note) {
+      std::printf("started in %lld ms%s\n", static_cast<long long>(MillisecondsSinceProcessStart()), note);
       std::fflush(stdout);
       QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     };
     QObject::connect(&mainWindow, &TForm1::firstShowCompleted, &application, [&mainWindow, finish] {
       WebBrowser& band = mainWindow.BrowserBand();
-      if (!band.IsLoading()) {
-        finish();
+      const QUrl firstPage(QString::fromLatin1(kMakerPageAddress));
+      if (!band.IsLoading() && band.url() == firstPage) {
+        finish("");
         return;
       }
-      QObject::connect(&band, &QWebEngineView::loadFinished, &band, [finish](bool) { finish(); },
-                       Qt::SingleShotConnection);
+      auto ended = std::make_shared<bool>(false);
+      auto finishOnce = [ended, finish](const char* note) {
+        if (*ended) return;
+        *ended = true;
+        finish(note);
+      };
+      QObject::connect(&band, &QWebEngineView::loadFinished, &band, [&band, firstPage, finishOnce](bool) {
+        if (band.url() == firstPage) finishOnce("");
+      });
+      // A page that never loads still ends the check, and says so.
+      QTimer::singleShot(kFirstPageWaitMs, &band,
+                         [finishOnce] { finishOnce(" (the browser band's first page did not load)"); });
     });
   }
   // The program ends when the main window closes, whichever other windows are still open.
