@@ -23,9 +23,9 @@ class MusicController::View final : public MusicPlayerView {
     Later([text = FromUtf8(GbkToUtf8(gbkText))](MusicController& c) {
       if (c.m_options.bg_lrc) return;
       if (text.isEmpty())
-        c.m_lyrics->Clear();
+        c.Lyrics().Clear();
       else
-        c.m_lyrics->ShowLine(text);
+        c.Lyrics().ShowLine(text);
     });
   }
   void ShowError(const std::string& message) override {
@@ -35,7 +35,7 @@ class MusicController::View final : public MusicPlayerView {
     const size_t serial = m_serial;
     Later([serial](MusicController& c) {
       if (serial != c.m_serial) return;  // a newer run took over
-      c.m_lyrics->hide();
+      c.HideLyrics();
       if (c.onPlayerEnded) c.onPlayerEnded();
     });
   }
@@ -62,8 +62,16 @@ MusicController::MusicController(MusicOptions& options, MediaList& list, Program
       m_list(list),
       m_folder(std::move(folder)),
       m_prompter(prompter),
-      m_backend(std::move(backend)),
-      m_lyrics(std::make_unique<LyricWindow>()) {}
+      m_backend(std::move(backend)) {}
+
+LyricWindow& MusicController::Lyrics() const {
+  if (!m_lyrics) m_lyrics = std::make_unique<LyricWindow>();
+  return *m_lyrics;
+}
+
+void MusicController::HideLyrics() {
+  if (m_lyrics) m_lyrics->hide();
+}
 
 MusicController::~MusicController() {
   for (Run& run : m_runs) run.player->Cancel();
@@ -89,13 +97,13 @@ void MusicController::Post(int32_t command, int32_t parameter) {
 
 void MusicController::MusicSwitchedOff() {
   if (tr_music* run = LastRun()) run->Cancel();
-  m_lyrics->hide();
+  HideLyrics();
 }
 
 void MusicController::LyricsSwitched() {
   if (m_options.bg_lrc)
-    m_lyrics->hide();
-  else if (Playing() && !m_lyrics->Line().isEmpty())
+    HideLyrics();
+  else if (Playing() && m_lyrics && !m_lyrics->Line().isEmpty())
     m_lyrics->ShowLine(m_lyrics->Line());
 }
 

@@ -38,7 +38,8 @@ class MusicController final : public QObject {
   // bg_lrc changed: the band hides while lyrics are off and comes back with the last line.
   void LyricsSwitched();
 
-  LyricWindow& Lyrics() const { return *m_lyrics; }
+  // The lyric band, made with its first line.
+  LyricWindow& Lyrics() const;
   tr_music* LastRun() const { return m_runs.empty() ? nullptr : m_runs.back().player.get(); }
 
   // Runs on the UI thread when a track starts: the entry and the slider position of its offset.
@@ -59,7 +60,9 @@ class MusicController final : public QObject {
   ProgramFolder m_folder;
   Prompter& m_prompter;
   MusicBackendFactory m_backend;
-  std::unique_ptr<LyricWindow> m_lyrics;
+  void HideLyrics();
+
+  mutable std::unique_ptr<LyricWindow> m_lyrics;
   std::vector<Run> m_runs;  // oldest first; the last is the one commands go to
   size_t m_serial = 0;      // the serial of the run started last
 };

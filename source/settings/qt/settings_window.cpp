@@ -98,13 +98,36 @@ TForm_set::TForm_set(ShellServices& services, SettingsPeers& peers, MusicBackend
   m_music = std::make_unique<MusicController>(services.options.music, BackgroundMediaLists().music, services.folder,
                                               services.prompter, std::move(backend));
   m_music->onTrackStarted = [this](int32_t entry, int32_t slider) {
+    m_playingEntry = entry;
+    m_lyricSlider = slider;
+    if (!m_pages) return;
     if (entry >= 0 && entry < m_musicList->count()) m_musicList->setCurrentRow(entry);
     const QSignalBlocker quiet(m_lyricSync);
     m_lyricSync->setValue(slider);
   };
-  m_music->onPlayerEnded = [this] { ShowMusicButton(); };
+  m_music->onPlayerEnded = [this] {
+    if (m_pages) ShowMusicButton();
+  };
+}
+
+void TForm_set::EnsurePages() {
+  if (m_pages) return;
   BuildPages();
   ConnectControls();
+  FillFromCreationFile();
+  FillVoiceList();
+  {
+    const QSignalBlocker quiet(m_voices);
+    if (m_previousVoice < m_voices->count() - 2) m_voices->setCurrentIndex(m_previousVoice);
+  }
+  if (m_speechDisabled) {
+    m_noVoice->show();
+    m_stop->setEnabled(false);
+    m_listen->setEnabled(false);
+  }
+  if (m_playingEntry >= 0 && m_playingEntry < m_musicList->count()) m_musicList->setCurrentRow(m_playingEntry);
+  const QSignalBlocker quiet(m_lyricSync);
+  m_lyricSync->setValue(m_lyricSlider);
 }
 
 TForm_set::~TForm_set() {
@@ -533,13 +556,59 @@ void TForm_set::ConnectControls() {
 }
 
 void TForm_set::SelectPage(int page) {
+  EnsurePages();
   if (page >= 0 && page < m_pages->count()) m_pages->setCurrentIndex(page);
 }
 
 Status TForm_set::OnCreate() {
   Result<SettingsFile> read = ReadSettingsFile(m_services.folder);
   if (!read) return read.status();
-  const SettingsFile& file = *read;
+  m_creationFile = std::move(*read);
+  if (m_pages) FillFromCreationFile();
+
+  // The voice: the one the settings name, checked for a Chinese one; none at all disables
+  // reading aloud. The list box follows when the pages are built.
+  SpeechEngine* voice = m_peers.EnglishVoice();
+  const int voices = voice ? static_cast<int>(voice->Voices().size()) : 0;
+  if (voices < 1) {
+    m_speechDisabled = true;
+    if (m_pages) {
+      m_noVoice->show();
+      m_stop->setEnabled(false);
+      m_listen->setEnabled(false);
+    }
+    m_peers.DisableReadAloud("朗读不可用，可能您电脑上没有安装语音合成引擎或者语音引擎版本过低。");
+    m_services.OpenExternalQuietly(QUrl(QString::fromLatin1(kSpeechHelpPage)));
+    return Status::Ok();
+  }
+  const int32_t chosen = m_services.options.speech.game_tts_index;
+  int selected = chosen >= 0 && chosen < voices ? chosen : 0;
+  if (voice->Voices()[static_cast<size_t>(selected)].language == kChineseLanguageCode) {
+    m_chineseVoice = true;
+    if (m_services.prompter.ShowMessage("当前默认语音引擎可能是中文发音，是否更改为英文？本修改不会影响您电脑上的其他设置。",
+                                        "提示", Prompter::Buttons::YesNo,
+                                        Prompter::Icon::Question) == Prompter::Answer::Yes) {
+      // The first voice that is not Chinese; the list's command entries are never chosen.
+      for (int i = 0; i < voices; ++i)
+        if (voice->Voices()[static_cast<size_t>(i)].language != kChineseLanguageCode) {
+          selected = i;
+          break;
+        }
+    }
+  }
+  (void)voice->SetVoice(static_cast<size_t>(selected));
+  m_previousVoice = selected;
+  if (m_pages) {
+    FillVoiceList();
+    const QSignalBlocker quiet(m_voices);
+    m_voices->setCurrentIndex(selected);
+  }
+  return Status::Ok();
+}
+
+void TForm_set::FillFromCreationFile() {
+  if (!m_creationFile) return;
+  const SettingsFile& file = *m_creationFile;
   m_englishSize->setText(FromGbk(file.Text("game_en_size")));
   m_chineseSize->setText(FromGbk(file.Text("game_cn_size")));
   (file.Text("game_speed_a") == "1" ? m_fast : m_slow)->setChecked(true);
@@ -564,42 +633,10 @@ Status TForm_set::OnCreate() {
   m_typingSpeak->setEnabled(m_typing->isChecked());
   const int32_t placement = file.Integer("sch_img_sty");
   m_placement[placement == 1 ? 1 : placement == 2 ? 2 : 0]->setChecked(true);
-
-  FillVoiceList();
-  SpeechEngine* voice = m_peers.EnglishVoice();
-  if (m_voices->count() < 3 || !voice) {
-    m_speechDisabled = true;
-    m_noVoice->show();
-    m_stop->setEnabled(false);
-    m_listen->setEnabled(false);
-    m_peers.DisableReadAloud("朗读不可用，可能您电脑上没有安装语音合成引擎或者语音引擎版本过低。");
-    m_services.OpenExternalQuietly(QUrl(QString::fromLatin1(kSpeechHelpPage)));
-    return Status::Ok();
-  }
-  const int32_t chosen = m_services.options.speech.game_tts_index;
-  const int voices = m_voices->count() - 2;
-  int selected = chosen >= 0 && chosen < voices ? chosen : 0;
-  m_voices->setCurrentIndex(selected);
-  m_previousVoice = selected;
-  if (voice->Voices()[static_cast<size_t>(selected)].language == kChineseLanguageCode) {
-    m_chineseVoice = true;
-    if (m_services.prompter.ShowMessage("当前默认语音引擎可能是中文发音，是否更改为英文？本修改不会影响您电脑上的其他设置。",
-                                        "提示", Prompter::Buttons::YesNo,
-                                        Prompter::Icon::Question) == Prompter::Answer::Yes) {
-      // The first voice that is not Chinese; the list's command entries are never chosen.
-      for (int i = 0; i < voices; ++i)
-        if (voice->Voices()[static_cast<size_t>(i)].language != kChineseLanguageCode) {
-          selected = i;
-          break;
-        }
-      m_voices->setCurrentIndex(selected);
-    }
-  }
-  VoiceChosen(selected);
-  return Status::Ok();
 }
 
 void TForm_set::showEvent(QShowEvent* event) {
+  EnsurePages();
   RefreshOnShow();
   QDialog::showEvent(event);
 }

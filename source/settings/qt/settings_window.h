@@ -1,5 +1,6 @@
 // The settings window TForm_set, made once at start after the battle window and the content
-// store: the six pages of "系统设置" (shortcut keys, memory, download, local background pictures,
+// store; its controls are built when it is first shown or asked for (start-up only reads the
+// file and settles the voice): the six pages of "系统设置" (shortcut keys, memory, download, local background pictures,
 // music, options) and the speech group "语音 TTS 设置". Boxes marked "at once" change the options
 // record as they are clicked; the rest are written by "保存设置" in the store's save order, and
 // "关闭" leaves the file alone. It edits the picture and music lists, starts the background music
@@ -13,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "music/music_backend.h"
 #include "settings/media_lists.h"
 #include "settings/settings_form.h"
+#include "settings/settings_store.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -59,9 +62,13 @@ class TForm_set final : public QDialog {
             QWidget* parent = nullptr);
   ~TForm_set() override;  // music goes off: a running player ends
 
-  // The creation steps: the settings file into the controls, the voice list, the voice check.
-  // A settings file that cannot be read is returned (the store has already shown its error).
+  // The creation steps: the settings file read for the controls, the voice check and the voice
+  // chosen. A settings file that cannot be read is returned (the store has already shown its
+  // error).
   Status OnCreate();
+  // Builds the pages and fills them from the creation's file, once; showing the window and
+  // SelectPage do it themselves.
+  void EnsurePages();
   // Selects a page (0 shortcut keys … 5 options) before the window is shown; others do nothing.
   void SelectPage(int page);
   // Starts the music at start-up when the settings say it was on (and the list has tracks).
@@ -77,6 +84,7 @@ class TForm_set final : public QDialog {
 
  private:
   void BuildPages();
+  void FillFromCreationFile();
   QWidget* BuildShortcutPage();
   QWidget* BuildMemoryPage();
   QWidget* BuildDownloadPage();
@@ -135,6 +143,11 @@ class TForm_set final : public QDialog {
   ShellServices& m_services;
   SettingsPeers& m_peers;
   std::unique_ptr<MusicController> m_music;
+  // The settings file as creation read it, until the pages are built.
+  std::optional<SettingsFile> m_creationFile;
+  // The playing entry and lyric slider the music last reported, for pages built later.
+  int32_t m_playingEntry = -1;
+  int32_t m_lyricSlider = 10;
 
   QTabWidget* m_pages = nullptr;
   std::array<ShortcutEdit*, 14> m_shortcutEdits{};  // in kShortcutSaveOrder

@@ -73,6 +73,7 @@ struct SettingsFixture {
   ~SettingsFixture() { fixture.options.music.bg_music = 0; }
   template <typename T>
   T* Find(const char* name) {
+    window.EnsurePages();
     return window.findChild<T*>(QString::fromLatin1(name));
   }
   std::string SetTxtValue(const std::string& key) {
@@ -115,6 +116,21 @@ class SettingsWindowTest : public QObject {
     QVERIFY(!f.peers.readAloudDisabled);
     f.window.SelectPage(2);
     QCOMPARE(f.Find<QTabWidget>("PageControl1")->currentIndex(), 2);
+  }
+
+  void PagesAreBuiltOnFirstNeedWithTheCreationsValues() {
+    SettingsFixture f;
+    f.fixture.options.speech.game_tts_index = 1;
+    QVERIFY(f.window.OnCreate());
+    // Creation chose the voice and built no control.
+    QCOMPARE(f.peers.voice.Voice(), std::optional<size_t>(1));
+    QVERIFY(!f.window.findChild<QTabWidget*>(QStringLiteral("PageControl1")));
+    // The file changed after creation: the pages show what creation read.
+    f.folder.Write("dat/set.txt", "delay_show_word=4500\r\n");
+    f.Show();
+    QCOMPARE(f.window.findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), QStringLiteral("3000"));
+    QCOMPARE(f.window.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentIndex(), 1);
+    QCOMPARE(f.window.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(), 5);
   }
 
   void SavingWritesTheKeysInTheirRules() {
