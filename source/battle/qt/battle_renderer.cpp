@@ -8,6 +8,7 @@
 
 #include "common/file_io.h"
 #include "common/line_list.h"
+#include "common/qt/picture_preloader.h"
 #include "common/qt/qt_text.h"
 
 namespace duvelin {
@@ -21,11 +22,19 @@ QFont SongTi(int pointSize) {
   return font;
 }
 
+// The picture decoded ahead by the preloader when start-up asked for it, else read now.
+QImage ReadPicture(const std::filesystem::path& file) {
+  if (std::optional<QImage> preloaded = PicturePreloader::Shared().Take(file)) return *preloaded;
+  return QImage(QString::fromStdString(file.string()));
+}
+
 QImage LoadPicture(const std::filesystem::path& file) {
-  QImage picture;
-  if (!picture.load(QString::fromStdString(file.string()))) return QImage();
+  const QImage picture = ReadPicture(file);
+  if (picture.isNull()) return QImage();
   return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
+
+std::string BackgroundStem(int number) { return "img\\bg" + std::to_string(number); }
 
 LineList ReadRoots(const std::filesystem::path& file) {
   auto lines = ReadLineList(file);
@@ -59,10 +68,9 @@ BattleRenderer::BattleRenderer(const ProgramFolder& folder, const BattleDisplay&
 Status BattleRenderer::Start() {
   m_beginnings = ReadRoots(m_folder.Resolve("dat\\qian.txt"));
   m_endings = ReadRoots(m_folder.Resolve("dat\\hou.txt"));
-  const std::filesystem::path particles = m_folder.Resolve("img\\particle.bmp");
-  QImage picture;
-  if (!picture.load(QString::fromStdString(particles.string())))
-    return Error{std::string(kParticleLoadFailed) + particles.string()};
+  const std::filesystem::path particles = m_folder.Resolve(kParticlePicture);
+  const QImage picture = ReadPicture(particles);
+  if (picture.isNull()) return Error{std::string(kParticleLoadFailed) + particles.string()};
   // Black is the transparent colour of the particle patterns.
   m_particlePicture = picture.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < m_particlePicture.height(); ++y) {
@@ -70,12 +78,17 @@ Status BattleRenderer::Start() {
     for (int x = 0; x < m_particlePicture.width(); ++x)
       if ((row[x] & 0x00FFFFFF) == 0) row[x] = 0;
   }
-  SetBackground(1);
+  SetBackground(kStartBackground);
   return Status::Ok();
 }
 
+std::vector<std::filesystem::path> BattleRenderer::StartPictures(const ProgramFolder& folder) {
+  const std::string stem = BackgroundStem(kStartBackground);
+  return {folder.Resolve(kParticlePicture), folder.Resolve(stem + "-1.jpg"), folder.Resolve(stem + "-2.jpg")};
+}
+
 void BattleRenderer::SetBackground(int number) {
-  const std::string stem = "img\\bg" + std::to_string(number);
+  const std::string stem = BackgroundStem(number);
   QImage left = LoadPicture(m_folder.Resolve(stem + "-1.jpg"));
   QImage right = LoadPicture(m_folder.Resolve(stem + "-2.jpg"));
   if (!left.isNull()) m_backgroundLeft = left;

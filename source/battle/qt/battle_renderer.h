@@ -10,9 +10,11 @@
 #include <QImage>
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "battle/battle_scene.h"
 #include "battle/qt/mini_game_painter.h"
@@ -27,6 +29,9 @@ namespace duvelin {
 
 enum class ChoiceColour { Normal, Red, Green };
 
+inline constexpr char kParticlePicture[] = "img\\particle.bmp";
+// The background Start() shows.
+inline constexpr int kStartBackground = 1;
 // The renderer's message when the particle picture cannot be loaded (the reason follows).
 inline constexpr char kParticleLoadFailed[] = "载入粒子图像失败。";
 
@@ -37,6 +42,8 @@ class BattleRenderer {
   // Loads the particle picture "img\particle.bmp" and the word-root lists "dat\qian.txt" and
   // "dat\hou.txt"; an error with kParticleLoadFailed when the picture cannot be loaded.
   Status Start();
+  // The pictures Start() reads (the particles and the first background), for decoding ahead.
+  static std::vector<std::filesystem::path> StartPictures(const ProgramFolder& folder);
 
   const BarLayout& Layout() const { return m_layout; }
 

@@ -9,6 +9,7 @@
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
+#include <future>
 #include <array>
 
 #include "common/qt/qt_text.h"
@@ -108,7 +109,7 @@ void DrawBook(QPainter& p) {
   p.drawText(QRectF(17, 10, 11, 13), Qt::AlignCenter, QStringLiteral("词"));
 }
 
-QPixmap DrawImage(int index) {
+QImage DrawImage(int index) {
   QImage image(MaterialTreeWidget::kImageSize, MaterialTreeWidget::kImageSize, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter p(&image);
@@ -129,7 +130,21 @@ QPixmap DrawImage(int index) {
     default: break;
   }
   p.end();
-  return QPixmap::fromImage(image);
+  return image;
+}
+
+using DrawnImages = std::array<QImage, MaterialTreeWidget::kImageCount>;
+
+DrawnImages DrawImages() {
+  DrawnImages drawn;
+  for (int i = 0; i < MaterialTreeWidget::kImageCount; ++i) drawn[static_cast<size_t>(i)] = DrawImage(i);
+  return drawn;
+}
+
+// The images drawn ahead on a thread of their own, when PrepareImages() was called.
+std::shared_future<DrawnImages>& PreparedImages() {
+  static std::shared_future<DrawnImages> prepared;
+  return prepared;
 }
 
 QIcon IconOf(int index) {
@@ -166,11 +181,21 @@ MaterialTreeWidget::MaterialTreeWidget(QWidget* parent) : QTreeWidget(parent) {
   });
 }
 
+void MaterialTreeWidget::PrepareImages() {
+  if (!PreparedImages().valid()) PreparedImages() = std::async(std::launch::async, DrawImages).share();
+}
+
+void MaterialTreeWidget::FinishPreparedImages() {
+  if (PreparedImages().valid()) PreparedImages().wait();
+}
+
 const QPixmap& MaterialTreeWidget::Image(int index) {
+  // Pixmaps belong to the UI thread: the drawn images become pixmaps here.
   static const std::array<QPixmap, kImageCount> images = [] {
-    std::array<QPixmap, kImageCount> drawn;
-    for (int i = 0; i < kImageCount; ++i) drawn[static_cast<size_t>(i)] = DrawImage(i);
-    return drawn;
+    const DrawnImages drawn = PreparedImages().valid() ? PreparedImages().get() : DrawImages();
+    std::array<QPixmap, kImageCount> pixmaps;
+    for (size_t i = 0; i < drawn.size(); ++i) pixmaps[i] = QPixmap::fromImage(drawn[i]);
+    return pixmaps;
   }();
   return images.at(static_cast<size_t>(std::clamp(index, 0, kImageCount - 1)));
 }

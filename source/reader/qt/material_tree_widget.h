@@ -30,6 +30,11 @@ class MaterialTreeWidget final : public QTreeWidget {
 
   // The image (by its TreeImage index) and the index an item shows now.
   static const QPixmap& Image(int index);
+  // Starts drawing the images on a thread of their own, for a tree built later (start-up);
+  // without it they are drawn at first use.
+  static void PrepareImages();
+  // Waits for that drawing (before the application object goes: drawing uses it).
+  static void FinishPreparedImages();
   static int ImageIndexOf(const QTreeWidgetItem* item);
 
   // The relative path of an item: its text and its ancestors' texts joined with "\" (GBK).

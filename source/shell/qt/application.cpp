@@ -15,11 +15,13 @@
 #include "common/qt/chinese_translations.h"
 #include "common/qt/single_instance.h"
 #include "common/qt/font_substitutions.h"
+#include "common/qt/picture_preloader.h"
 #include "common/qt/qt_message_poster.h"
 #include "common/qt/qt_prompter.h"
 #include "common/qt/qt_scheduler.h"
 #include "music/mpv_music_backend.h"
 #include "reader/material_file.h"
+#include "reader/qt/material_tree_widget.h"
 #include "reader/reading_package.h"
 #include "reader/speech/espeak_speech_engine.h"
 #include "reader/speech/voice_catalogue.h"
@@ -27,6 +29,7 @@
 #include "script/browser/browser_addresses.h"
 #include "script/browser/qt/web_browser.h"
 #include "settings/game_options.h"
+#include "battle/qt/battle_renderer.h"
 #include "battle/qt/battle_window.h"
 #include "battle/word_library_state.h"
 #include "shell/error_trap.h"
@@ -152,6 +155,20 @@ int RunApplication(int argc, char** argv) {
     if (mainWindowForRaise) mainWindowForRaise->BringForward();
   });
   if (!start.exitAfterStart && !instance.Claim()) return 0;
+
+  // The battle window's first pictures are decoded, and the reading-material tree's images
+  // drawn, while the splash and the browser get ready; both are done before the application
+  // object goes, however start-up ends.
+  struct WorkAhead {
+    explicit WorkAhead(const ProgramFolder& folder) {
+      PicturePreloader::Shared().Start(BattleRenderer::StartPictures(folder));
+      MaterialTreeWidget::PrepareImages();
+    }
+    ~WorkAhead() {
+      PicturePreloader::Shared().Finish();
+      MaterialTreeWidget::FinishPreparedImages();
+    }
+  } workAhead(folder);
 
   TForm_show splash;
   splash.show();

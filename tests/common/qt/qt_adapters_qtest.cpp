@@ -1,6 +1,6 @@
 // The Qt adapters of the common interfaces: the scheduler on the event loop, private messages
-// posted as events to their target, and the prompter's dialogs with their captions, texts and
-// answers.
+// posted as events to their target, the prompter's dialogs with their captions, texts and
+// answers, and the pictures decoded ahead.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "common/qt/chinese_translations.h"
+#include "common/qt/picture_preloader.h"
 #include "common/qt/single_instance.h"
 #include "common/qt/qt_message_poster.h"
 #include "common/qt/qt_prompter.h"
@@ -151,6 +152,33 @@ class QtAdaptersTest : public QObject {
     stale.close();
     SingleInstance afterCrash(three.path().toStdString(), [] {});
     QVERIFY(afterCrash.Claim());
+  }
+
+  // Pictures decoded ahead are handed out once each; a file never asked for, or taken already,
+  // is the caller's to load; a damaged one comes out as a null picture.
+  void picturePreloaderHandsOutEachPictureOnce() {
+    QTemporaryDir dir;
+    const std::filesystem::path good = (dir.path() + QStringLiteral("/good.png")).toStdString();
+    const std::filesystem::path damaged = (dir.path() + QStringLiteral("/damaged.jpg")).toStdString();
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(QString::fromStdString(good.string())));
+    QFile bad(QString::fromStdString(damaged.string()));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("\xff\xd8 not a picture");
+    bad.close();
+
+    PicturePreloader preloader;
+    preloader.Start({good, damaged});
+    preloader.Start({good});  // already under way: not decoded twice
+    std::optional<QImage> taken = preloader.Take(good);
+    QVERIFY(taken);
+    QCOMPARE(taken->size(), QSize(7, 5));
+    QCOMPARE(taken->pixelColor(3, 2), QColor(Qt::red));
+    QVERIFY(!preloader.Take(good));
+    std::optional<QImage> broken = preloader.Take(damaged);
+    QVERIFY(broken && broken->isNull());
+    QVERIFY(!preloader.Take((dir.path() + QStringLiteral("/never.png")).toStdString()));
   }
 
   void prompterAsksForALine() {
