@@ -1,7 +1,5 @@
 #include "reader/speech/espeak_speech_engine.h"
 
-#include <espeak-ng/espeak_ng.h>
-#include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +15,7 @@
 
 #include "common/gbk_text.h"
 #include "common/line_list.h"
+#include "reader/speech/espeak_library.h"
 
 namespace duvelin {
 namespace {
@@ -65,9 +64,10 @@ int CollectSamples(short* wave, int count, espeak_EVENT* events) {
 // with EspeakMutex held.
 int InitialisedSampleRate() {
   static int sampleRate = [] {
-    if (espeak_Initialize(AUDIO_OUTPUT_RETRIEVAL, 0, nullptr, 0) <= 0) return 0;
-    espeak_SetSynthCallback(CollectSamples);
-    return espeak_ng_GetSampleRate();
+    const EspeakLibrary* espeak = Espeak();
+    if (!espeak || espeak->Initialize(AUDIO_OUTPUT_RETRIEVAL, 0, nullptr, 0) <= 0) return 0;
+    espeak->SetSynthCallback(CollectSamples);
+    return espeak->GetSampleRate();
   }();
   return sampleRate;
 }
@@ -105,7 +105,7 @@ std::vector<EspeakVoice> ListVoices() {
   std::lock_guard lock(EspeakMutex());
   std::vector<EspeakVoice> voices;
   if (InitialisedSampleRate() == 0) return voices;
-  for (const espeak_VOICE** voice = espeak_ListVoices(nullptr); voice && *voice; ++voice) {
+  for (const espeak_VOICE** voice = Espeak()->ListVoices(nullptr); voice && *voice; ++voice) {
     if (!(*voice)->name) continue;
     EspeakVoice entry;
     entry.name = (*voice)->name;
@@ -251,16 +251,16 @@ Status EspeakSpeechEngine::SynthesisePieces(std::string_view text, const SpeechS
     {
       std::lock_guard lock(EspeakMutex());
       if (InitialisedSampleRate() == 0) return Error{"语音引擎 espeak-ng 无法启动"};
-      if (espeak_SetVoiceByName(voiceName.c_str()) != EE_OK) return Error{"无法选择语音 " + voiceName};
-      espeak_SetParameter(espeakRATE, EspeakRate(settings.rate), 0);
-      espeak_SetParameter(espeakVOLUME, EspeakVolume(settings.volume), 0);
+      if (Espeak()->SetVoiceByName(voiceName.c_str()) != EE_OK) return Error{"无法选择语音 " + voiceName};
+      Espeak()->SetParameter(espeakRATE, EspeakRate(settings.rate), 0);
+      Espeak()->SetParameter(espeakVOLUME, EspeakVolume(settings.volume), 0);
       PieceCollector collector;
       collector.cancelled = &cancelled;
-      if (espeak_Synth(utf8->c_str(), utf8->size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+      if (Espeak()->Synth(utf8->c_str(), utf8->size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
                        &collector) != EE_OK)
         return Error{"语音引擎 espeak-ng 无法朗读"};
       // No callback comes after this returns; the collector may then go.
-      espeak_Synchronize();
+      Espeak()->Synchronize();
       samples = collector.Take();
     }
     if (cancelled && cancelled()) return Status::Ok();

@@ -156,23 +156,22 @@ int RunApplication(int argc, char** argv) {
   });
   if (!start.exitAfterStart && !instance.Claim()) return 0;
 
-  // The battle window's first pictures are decoded, and the reading-material tree's images
-  // drawn, while the splash and the browser get ready; both are done before the application
-  // object goes, however start-up ends.
+  // The battle window's first pictures are decoded while the splash and the browser get ready,
+  // and the reading-material tree's images drawn once the splash shows (they need the fonts the
+  // splash sets up first); both are done before the application object goes, however start-up
+  // ends.
+  PicturePreloader::Shared().Start(BattleRenderer::StartPictures(folder));
   struct WorkAhead {
-    explicit WorkAhead(const ProgramFolder& folder) {
-      PicturePreloader::Shared().Start(BattleRenderer::StartPictures(folder));
-      MaterialTreeWidget::PrepareImages();
-    }
     ~WorkAhead() {
       PicturePreloader::Shared().Finish();
       MaterialTreeWidget::FinishPreparedImages();
     }
-  } workAhead(folder);
+  } workAhead;
 
   TForm_show splash;
   splash.show();
   splash.repaint();
+  MaterialTreeWidget::PrepareImages();
   trace("splash shown");
   // The application title is kApplicationTitle, which the windows' captions carry themselves:
   // a display name would make Qt append it to every caption a second time. The application's
