@@ -168,7 +168,7 @@ int RunApplication(int argc, char** argv) {
     }
   } workAhead;
 
-  TForm_show splash;
+  TForm_show splash(&folder);
   splash.show();
   splash.repaint();
   MaterialTreeWidget::PrepareImages();

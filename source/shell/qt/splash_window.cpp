@@ -3,42 +3,47 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPixmap>
 #include <QScreen>
 
+#include "common/program_folder.h"
 #include "common/qt/qt_text.h"
 #include "common/startup_order.h"
+#include "shell/qt/splash_pictures.h"
 
 namespace duvelin {
 namespace {
 
-QFont TitleFont() {
-  QFont font(QStringLiteral("宋体"));
-  font.setPointSize(32);
-  font.setBold(true);
-  return font;
+constexpr QPoint kProgressPlace(64, 200);
+
+QImage MadePicture(const ProgramFolder* folder, const std::string& dataPath) {
+  if (!folder) return QImage();
+  return QImage(QString::fromStdString(folder->Resolve(dataPath).string()));
 }
 
 }  // namespace
 
-TForm_show::TForm_show(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_progress(new QLabel(this)) {
+TForm_show::TForm_show(const ProgramFolder* folder, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      m_folder(folder),
+      m_face(MadePicture(folder, SplashPictures::FaceFile())),
+      m_progress(new QLabel(this)) {
+  static_assert(kWidth == SplashPictures::kWidth && kHeight == SplashPictures::kHeight);
   setObjectName(QStringLiteral("TForm_show"));
   setFixedSize(kWidth, kHeight);
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Window);
   setWindowOpacity(200.0 / 255.0);
-
-  QFont labelFont(QStringLiteral("宋体"));
-  labelFont.setPixelSize(19);
-  labelFont.setBold(true);
-  m_progress->setFont(labelFont);
-  QPalette colours = m_progress->palette();
-  colours.setColor(QPalette::WindowText, Qt::red);
-  m_progress->setPalette(colours);
-  m_progress->setGeometry(64, 200, 329, QFontMetrics(labelFont).height() + 4);
+  if (m_face.isNull()) {
+    // Drawn here: the label shows the texts in the progress font.
+    m_progress->setFont(SplashPictures::ProgressFont());
+    QPalette colours = m_progress->palette();
+    colours.setColor(QPalette::WindowText, Qt::red);
+    m_progress->setPalette(colours);
+    m_progress->setGeometry(kProgressPlace.x(), kProgressPlace.y(), SplashPictures::kProgressWidth,
+                            QFontMetrics(SplashPictures::ProgressFont()).height() + 4);
+  }
   SetProgressText(kSplashFirstProgress);
   CentreOnScreen();
 }
@@ -53,36 +58,35 @@ void TForm_show::CentreOnScreen() {
 
 void TForm_show::SetProgressText(std::string_view text) {
   m_history.emplace_back(text);
-  m_progress->setText(FromUtf8(text));
+  m_text = FromUtf8(text);
+  QPixmap picture;
+  if (!m_face.isNull())
+    if (const std::optional<size_t> index = SplashPictures::ProgressIndex(text))
+      picture = QPixmap::fromImage(MadePicture(m_folder, SplashPictures::ProgressFile(*index)));
+  if (!picture.isNull()) {
+    m_progress->setGeometry(QRect(kProgressPlace, picture.size()));
+    m_progress->setPixmap(picture);
+  } else {
+    if (!m_face.isNull()) {
+      // A text without a made picture on a made face: drawn as the pictures are.
+      picture = QPixmap::fromImage(SplashPictures::DrawProgress(m_text));
+      m_progress->setGeometry(QRect(kProgressPlace, picture.size()));
+      m_progress->setPixmap(picture);
+    } else {
+      m_progress->setText(m_text);
+    }
+  }
   m_progress->repaint();
-}
-
-QString TForm_show::ProgressText() const { return m_progress->text(); }
-
-void TForm_show::PaintEffectText(QPainter& painter, QPoint topLeft, const QString& text, Gradient direction) {
-  const QFont font = TitleFont();
-  const QFontMetrics metrics(font);
-  // The position is the top-left of the text cell; a path is laid out on its baseline.
-  const QPointF baseline(topLeft.x(), topLeft.y() + metrics.ascent());
-  QPainterPath path;
-  path.addText(baseline, font, text);
-  const QRectF box = path.boundingRect();
-
-  painter.fillPath(path.translated(2, 2), QColor(128, 128, 128));
-
-  const QColor windowColour = palette().color(QPalette::Window);
-  QLinearGradient gradient(box.topLeft(), box.topRight());
-  gradient.setColorAt(direction == Gradient::LeftToRight ? 0.0 : 1.0, Qt::red);
-  gradient.setColorAt(direction == Gradient::LeftToRight ? 1.0 : 0.0, windowColour);
-  painter.fillPath(path, gradient);
-  painter.strokePath(path, QPen(QColor(128, 0, 0), 1.0));
 }
 
 void TForm_show::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  PaintEffectText(painter, QPoint(42, 38), QStringLiteral("Duvelin"), Gradient::LeftToRight);
-  PaintEffectText(painter, QPoint(80, 150), QStringLiteral("正在启动……"), Gradient::RightToLeft);
+  if (!m_face.isNull()) {
+    painter.drawImage(0, 0, m_face);
+    return;
+  }
+  if (m_drawnFace.isNull()) m_drawnFace = SplashPictures::DrawFace(palette().color(QPalette::Window));
+  painter.drawImage(0, 0, m_drawnFace);
 }
 
 }  // namespace duvelin

@@ -1,8 +1,10 @@
 // The splash window shown while the windows are created: the product name and "正在启动……"
 // drawn as outlined, shadowed gradient letters, and a progress label that start-up steps
-// replace and repaint at once (the event loop is not running yet).
+// replace and repaint at once (the event loop is not running yet). Its face and progress texts
+// are the pictures the build made (SplashPictures), drawn here only when they are missing.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <string>
@@ -13,6 +15,8 @@ class QLabel;
 
 namespace duvelin {
 
+class ProgramFolder;
+
 class TForm_show final : public QWidget {
   Q_OBJECT
 
@@ -20,13 +24,16 @@ class TForm_show final : public QWidget {
   static constexpr int kWidth = 442;
   static constexpr int kHeight = 259;
 
-  explicit TForm_show(QWidget* parent = nullptr);
+  // `folder` holds the made pictures; without one the splash draws everything itself.
+  explicit TForm_show(const ProgramFolder* folder = nullptr, QWidget* parent = nullptr);
 
   // Replaces the progress text (UTF-8) and repaints the label at once.
   void SetProgressText(std::string_view text);
-  QString ProgressText() const;
+  QString ProgressText() const { return m_text; }
   // Every text set so far, the first one included, for the start-up's checks.
   const std::vector<std::string>& ProgressHistory() const { return m_history; }
+  // Whether the face and the progress texts come from the made pictures.
+  bool ShowsMadePictures() const { return !m_face.isNull(); }
 
   // Centres the window on the screen it is on.
   void CentreOnScreen();
@@ -35,10 +42,11 @@ class TForm_show final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  enum class Gradient { LeftToRight, RightToLeft };
-  void PaintEffectText(class QPainter& painter, QPoint topLeft, const QString& text, Gradient direction);
-
+  const ProgramFolder* m_folder;
+  QImage m_face;       // made by the build
+  QImage m_drawnFace;  // drawn here when there is none
   QLabel* m_progress;
+  QString m_text;
   std::vector<std::string> m_history;
 };
 

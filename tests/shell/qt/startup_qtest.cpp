@@ -5,12 +5,15 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "battle/qt/battle_window.h"
 #include "common/qt/single_instance.h"
 #include "reader/qt/authoring_window.h"
 #include "reader/qt/reading_view.h"
 #include "shell/qt/application_windows.h"
 #include "shell/qt/main_window.h"
+#include "shell/qt/splash_pictures.h"
 #include "shell/qt/splash_window.h"
 #include "common/startup_order.h"
 #include "shell_qtest_support.h"
@@ -80,8 +83,26 @@ class StartupTest : public QObject {
     QCOMPARE(fixture.progress, (std::vector<std::string>{"初始化DirectX设备……5%", "加载配置信息……20%"}));
   }
 
+  // The splash looks the same drawn by itself and from the pictures the build made; a progress
+  // text without a made picture is drawn in their style.
+  void splashShowsItsTextsAndSize_data() {
+    QTest::addColumn<bool>("made");
+    QTest::newRow("drawn") << false;
+    QTest::newRow("made pictures") << true;
+  }
   void splashShowsItsTextsAndSize() {
-    TForm_show splash;
+    QFETCH(bool, made);
+    ProgramFolderFixture folder;
+    if (made) {
+      auto copy = [&folder](std::string dataPath) {
+        std::replace(dataPath.begin(), dataPath.end(), '\\', '/');
+        folder.CopyBuilt(dataPath);
+      };
+      copy(SplashPictures::FaceFile());
+      for (size_t i = 0; i < SplashPictures::ProgressTexts().size(); ++i) copy(SplashPictures::ProgressFile(i));
+    }
+    TForm_show splash(made ? &folder.Folder() : nullptr);
+    QCOMPARE(splash.ShowsMadePictures(), made);
     QCOMPARE(splash.size(), QSize(442, 259));
     QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(splash.windowOpacity(), 200.0 / 255.0);
@@ -90,12 +111,7 @@ class StartupTest : public QObject {
     QCOMPARE(splash.ProgressText(), QStringLiteral("加载配置信息……20%"));
     QCOMPARE(splash.ProgressHistory(), (std::vector<std::string>{"加载组件……", "加载配置信息……20%"}));
 
-    // The product name is drawn in red near its left edge (the gradient starts there) with a
-    // grey shadow; "正在启动……" is red near its right edge.
-    const QImage image = splash.grab().toImage();
-    if (const QByteArray shots = qgetenv("DUVELIN_SHOT_DIR"); !shots.isEmpty())
-      image.save(QString::fromLocal8Bit(shots) + QStringLiteral("/splash.png"));
-    const auto count = [&image](QRect area, auto test) {
+    const auto count = [](const QImage& image, QRect area, auto test) {
       int found = 0;
       for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -104,11 +120,22 @@ class StartupTest : public QObject {
     };
     const auto reddish = [](QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; };
     const auto grey = [](QColor c) { return c.red() == 128 && c.green() == 128 && c.blue() == 128; };
-    QVERIFY(count(QRect(42, 38, 60, 50), reddish) > 20);
-    QVERIFY(count(QRect(42, 38, 200, 60), grey) > 5);
-    const int rightRed = count(QRect(250, 150, 60, 50), reddish);
-    const int leftRed = count(QRect(80, 150, 60, 50), reddish);
+    // The product name is drawn in red near its left edge (the gradient starts there) with a
+    // grey shadow; "正在启动……" is red near its right edge; the progress text is red.
+    QImage image = splash.grab().toImage();
+    if (const QByteArray shots = qgetenv("DUVELIN_SHOT_DIR"); !shots.isEmpty())
+      image.save(QString::fromLocal8Bit(shots) + QStringLiteral("/splash.png"));
+    QVERIFY(count(image, QRect(42, 38, 60, 50), reddish) > 20);
+    QVERIFY(count(image, QRect(42, 38, 200, 60), grey) > 5);
+    const int rightRed = count(image, QRect(250, 150, 60, 50), reddish);
+    const int leftRed = count(image, QRect(80, 150, 60, 50), reddish);
     QVERIFY2(rightRed > 4 * leftRed && rightRed > 20, qPrintable(QStringLiteral("%1 %2").arg(leftRed).arg(rightRed)));
+    QVERIFY(count(image, QRect(64, 200, 200, 24), reddish) > 40);
+
+    splash.SetProgressText("a text of a later version");
+    QCOMPARE(splash.ProgressText(), QStringLiteral("a text of a later version"));
+    image = splash.grab().toImage();
+    QVERIFY(count(image, QRect(64, 200, 200, 24), reddish) > 40);
   }
 
   void programStartsFromAnotherWorkingDirectory_data() {
