@@ -2,7 +2,7 @@
 # Builds the .deb and checks it on a clean Debian 12: a fresh root made by debootstrap (minbase,
 # bookworm) in a temporary folder, where "apt-get install ./duvelin_*.deb" must pull in every
 # run-time dependency and the installed program must start (--exit-after-start under Xvfb) as
-# an ordinary user, on that user's own copy of the program folder. Needs root and the network
+# an ordinary user, on that user's own copy of the program folder, and speak English. Needs root and the network
 # (the Debian mirror); takes a few minutes. Usage: scripts/check_deb.sh [MIRROR]
 set -euo pipefail
 root_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -41,4 +41,7 @@ output=$(chroot "$fresh" /usr/sbin/runuser -u learner -- env HOME=/home/learner 
   DUVELIN_AUDIO_OUTPUT=null xvfb-run -a /usr/bin/duvelin --exit-after-start 2>&1 || true)
 echo "$output" | grep '^started in ' || { echo "$output" >&2; echo "check_deb: the program did not start" >&2; exit 1; }
 [ -f "$fresh/home/learner/.local/share/duvelin/dat/new.dat" ] || { echo "check_deb: no user copy" >&2; exit 1; }
+# espeak-ng is opened at run time, not linked: the package must still bring it and its voices.
+chroot "$fresh" /usr/sbin/runuser -u learner -- /usr/bin/duvelin-tool voices | grep -q ' English (America)$' ||
+  { echo "check_deb: the installed program has no English voice" >&2; exit 1; }
 echo "check_deb: ok"

@@ -1,35 +1,30 @@
 #include "common/mpv_library.h"
 
-#include <dlfcn.h>
-
 #include <clocale>
+
+#include "common/shared_library.h"
 
 namespace duvelin {
 namespace {
 
-template <typename Function>
-bool Find(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(::dlsym(library, name));
-  return function != nullptr;
-}
-
 const MpvLibrary* Open() {
   // Its own symbols stay local to it: nothing of FFmpeg joins the program's look-ups.
-  void* library = ::dlopen("libmpv.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (!library) library = ::dlopen("libmpv.so", RTLD_NOW | RTLD_LOCAL);
+  void* library = OpenSharedLibrary({"libmpv.so.2", "libmpv.so"});
   if (!library) return nullptr;
   static MpvLibrary table;
-  const bool found = Find(library, "mpv_create", table.create) && Find(library, "mpv_initialize", table.initialize) &&
-                     Find(library, "mpv_terminate_destroy", table.terminate_destroy) &&
-                     Find(library, "mpv_set_option_string", table.set_option_string) &&
-                     Find(library, "mpv_set_property", table.set_property) &&
-                     Find(library, "mpv_set_property_string", table.set_property_string) &&
-                     Find(library, "mpv_command", table.command) && Find(library, "mpv_command_ret", table.command_ret) &&
-                     Find(library, "mpv_free_node_contents", table.free_node_contents) &&
-                     Find(library, "mpv_wait_event", table.wait_event) &&
-                     Find(library, "mpv_error_string", table.error_string) &&
-                     Find(library, "mpv_set_wakeup_callback", table.set_wakeup_callback) &&
-                     Find(library, "mpv_stream_cb_add_ro", table.stream_cb_add_ro);
+  const bool found = FindFunction(library, "mpv_create", table.create) &&
+                     FindFunction(library, "mpv_initialize", table.initialize) &&
+                     FindFunction(library, "mpv_terminate_destroy", table.terminate_destroy) &&
+                     FindFunction(library, "mpv_set_option_string", table.set_option_string) &&
+                     FindFunction(library, "mpv_set_property", table.set_property) &&
+                     FindFunction(library, "mpv_set_property_string", table.set_property_string) &&
+                     FindFunction(library, "mpv_command", table.command) &&
+                     FindFunction(library, "mpv_command_ret", table.command_ret) &&
+                     FindFunction(library, "mpv_free_node_contents", table.free_node_contents) &&
+                     FindFunction(library, "mpv_wait_event", table.wait_event) &&
+                     FindFunction(library, "mpv_error_string", table.error_string) &&
+                     FindFunction(library, "mpv_set_wakeup_callback", table.set_wakeup_callback) &&
+                     FindFunction(library, "mpv_stream_cb_add_ro", table.stream_cb_add_ro);
   return found ? &table : nullptr;
 }
 
