@@ -36,6 +36,13 @@ std::optional<uint64_t> StartTimeTicksFromStat(std::string_view statLine) {
   return std::nullopt;
 }
 
+std::optional<int64_t> TickMillisecondsBetween(uint64_t startTicks, int64_t nowNanoseconds, long ticksPerSecond) {
+  if (ticksPerSecond <= 0 || nowNanoseconds < 0) return std::nullopt;
+  const auto nowTicks = static_cast<uint64_t>(nowNanoseconds / (1000000000 / ticksPerSecond));
+  if (nowTicks < startTicks) return std::nullopt;
+  return static_cast<int64_t>((nowTicks - startTicks) * 1000 / static_cast<uint64_t>(ticksPerSecond));
+}
+
 int64_t MillisecondsSinceProcessStart() {
   static const auto firstCall = std::chrono::steady_clock::now();
   std::ifstream stat("/proc/self/stat");
@@ -44,9 +51,8 @@ int64_t MillisecondsSinceProcessStart() {
   timespec now{};
   if (std::optional<uint64_t> ticks = StartTimeTicksFromStat(line);
       ticks && ticksPerSecond > 0 && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
-    const int64_t nowMs = static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-    const int64_t startMs = static_cast<int64_t>(*ticks * 1000 / static_cast<uint64_t>(ticksPerSecond));
-    if (nowMs >= startMs) return nowMs - startMs;
+    const int64_t nowNs = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    if (std::optional<int64_t> elapsed = TickMillisecondsBetween(*ticks, nowNs, ticksPerSecond)) return *elapsed;
   }
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - firstCall).count();
 }

@@ -55,5 +55,14 @@ TEST(ProcessClock, StartTimeIsField22EvenWithBlanksInTheName) {
   EXPECT_GE(MillisecondsSinceProcessStart(), 0);
 }
 
+// The present moment is counted in whole ticks like the start: 1.0549 s after boot is tick 105.
+TEST(ProcessClock, ElapsedTimeIsCountedInWholeTicks) {
+  EXPECT_EQ(TickMillisecondsBetween(100, 1'054'900'000, 100), std::optional<int64_t>(50));
+  EXPECT_EQ(TickMillisecondsBetween(100, 1'000'000'000, 100), std::optional<int64_t>(0));
+  EXPECT_EQ(TickMillisecondsBetween(100, 999'999'999, 100), std::nullopt);
+  EXPECT_EQ(TickMillisecondsBetween(100, 2'000'000'000, 0), std::nullopt);
+  EXPECT_EQ(TickMillisecondsBetween(1000, 12'345'000'000, 1000), std::optional<int64_t>(11345));
+}
+
 }  // namespace
 }  // namespace duvelin

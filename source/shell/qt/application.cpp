@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,13 +121,17 @@ constexpr char kUsage[] =
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
-  MillisecondsSinceProcessStart();  // fixes the fallback's zero as early as possible
-  // DUVELIN_TRACE_START=1: every start-up step with the milliseconds since the process began.
+  // The process's age here (which also fixes the fallback's zero as early as possible).
+  const int64_t ageAtMain = MillisecondsSinceProcessStart();
+  const auto mainReached = std::chrono::steady_clock::now();
+  // DUVELIN_TRACE_START=1: every start-up step with the milliseconds since the process began,
+  // to a tenth (the age at main, in whole clock ticks, plus the precise time since).
   const bool tracing = std::getenv("DUVELIN_TRACE_START") != nullptr;
-  auto trace = [tracing](std::string_view step) {
-    if (tracing)
-      std::fprintf(stderr, "start %5lld ms  %.*s\n", static_cast<long long>(MillisecondsSinceProcessStart()),
-                   static_cast<int>(step.size()), step.data());
+  auto trace = [tracing, ageAtMain, mainReached](std::string_view step) {
+    if (!tracing) return;
+    const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - mainReached;
+    std::fprintf(stderr, "start %7.1f ms  %.*s\n", static_cast<double>(ageAtMain) + since.count(),
+                 static_cast<int>(step.size()), step.data());
   };
   // The usual answers, before anything needs a display.
   for (int i = 1; i < argc; ++i) {
