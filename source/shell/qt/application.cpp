@@ -174,8 +174,7 @@ int RunApplication(int argc, char** argv) {
   } workAhead;
 
   TForm_show splash(&folder);
-  splash.show();
-  splash.repaint();
+  splash.ShowAndPaint();
   MaterialTreeWidget::PrepareImages();
   trace("splash shown");
   // The application title is kApplicationTitle, which the windows' captions carry themselves:

@@ -1,11 +1,15 @@
 #include "shell/qt/splash_window.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 #include "common/program_folder.h"
 #include "common/qt/qt_text.h"
@@ -46,6 +50,17 @@ TForm_show::TForm_show(const ProgramFolder* folder, QWidget* parent)
   }
   SetProgressText(kSplashFirstProgress);
   CentreOnScreen();
+}
+
+void TForm_show::ShowAndPaint() {
+  show();
+  QElapsedTimer waited;
+  waited.start();
+  while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < kExposeWaitMs) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!(windowHandle() && windowHandle()->isExposed())) QThread::msleep(1);
+  }
+  repaint();
 }
 
 void TForm_show::CentreOnScreen() {

@@ -27,6 +27,12 @@ class TForm_show final : public QWidget {
   // `folder` holds the made pictures; without one the splash draws everything itself.
   explicit TForm_show(const ProgramFolder* folder = nullptr, QWidget* parent = nullptr);
 
+  // Shows the window and paints it at once. Under a window manager the window can be painted
+  // only once the manager has mapped it: the events are run until then (at most
+  // kExposeWaitMs, user input held back), as the event loop is not running yet.
+  void ShowAndPaint();
+  static constexpr int kExposeWaitMs = 300;
+
   // Replaces the progress text (UTF-8) and repaints the label at once.
   void SetProgressText(std::string_view text);
   QString ProgressText() const { return m_text; }

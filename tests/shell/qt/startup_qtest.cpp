@@ -4,6 +4,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -136,6 +137,10 @@ class StartupTest : public QObject {
     QCOMPARE(splash.ProgressText(), QStringLiteral("a text of a later version"));
     image = splash.grab().toImage();
     QVERIFY(count(image, QRect(64, 200, 200, 24), reddish) > 40);
+
+    // Shown and painted before any event loop runs: the window is up (exposed) by then.
+    splash.ShowAndPaint();
+    QVERIFY(splash.windowHandle() && splash.windowHandle()->isExposed());
   }
 
   void programStartsFromAnotherWorkingDirectory_data() {
