@@ -22,6 +22,7 @@
 #include "battle/qt/battle_scene_panel.h"
 #include "battle/qt/battle_window.h"
 #include "battle/qt/zoom_overlay.h"
+#include "common/qt/font_substitutions.h"
 #include "common/file_io.h"
 #include "common/qt/qt_text.h"
 #include "common/qt/shell_services.h"
@@ -31,9 +32,7 @@
 namespace duvelin {
 
 void TForm_pop::BuildControls() {
-  QFont windowFont(QStringLiteral("宋体"));
-  windowFont.setPixelSize(13);
-  setFont(windowFont);
+  setFont(WindowFont());
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(kBattleWindowWidth, kBattleWindowHeight);

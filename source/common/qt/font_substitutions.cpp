@@ -15,4 +15,12 @@ void InstallFontSubstitutions() {
   for (const QString& name : named) QFont::insertSubstitutions(name, installed);
 }
 
+QFont SongFont(int pixels) {
+  QFont font(QStringLiteral("宋体"));
+  font.setPixelSize(pixels);
+  return font;
+}
+
+QFont WindowFont() { return SongFont(13); }
+
 }  // namespace duvelin

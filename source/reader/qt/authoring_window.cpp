@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/qt/font_substitutions.h"
 #include "common/gbk_text.h"
 #include "common/qt/qt_http_client.h"
 #include "common/qt/qt_text.h"
@@ -43,9 +44,7 @@ TForm_create_read::TForm_create_read(ShellServices& services, QWidget* parent)
       m_http(std::make_unique<QtHttpClient>()) {
   setObjectName(QStringLiteral("TForm_create_read"));
   setWindowTitle(QStringLiteral("创建阅读材料"));
-  QFont windowFont(QStringLiteral("宋体"));
-  windowFont.setPixelSize(13);
-  setFont(windowFont);
+  setFont(WindowFont());
   resize(kClientWidth, kClientHeight);
 
   auto* layout = new QVBoxLayout(this);

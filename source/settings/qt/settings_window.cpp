@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QTabWidget>
 
+#include "common/qt/font_substitutions.h"
 #include "common/qt/qt_text.h"
 #include "common/qt/shell_services.h"
 #include "music/mpv_music_backend.h"
@@ -90,9 +91,7 @@ TForm_set::TForm_set(ShellServices& services, SettingsPeers& peers, MusicBackend
     : QDialog(parent), m_services(services), m_peers(peers) {
   setObjectName(QStringLiteral("TForm_set"));
   setWindowTitle(FromUtf8(kSettingsCaption));
-  QFont font(QStringLiteral("宋体"));
-  font.setPixelSize(13);
-  setFont(font);
+  setFont(WindowFont());
   setFixedSize(kSettingsWidth, kSettingsHeight);
   if (!backend) backend = [] { return std::make_unique<MpvMusicBackend>(); };
   m_music = std::make_unique<MusicController>(services.options.music, BackgroundMediaLists().music, services.folder,
@@ -115,16 +114,7 @@ void TForm_set::EnsurePages() {
   BuildPages();
   ConnectControls();
   FillFromCreationFile();
-  FillVoiceList();
-  {
-    const QSignalBlocker quiet(m_voices);
-    if (m_previousVoice < m_voices->count() - 2) m_voices->setCurrentIndex(m_previousVoice);
-  }
-  if (m_speechDisabled) {
-    m_noVoice->show();
-    m_stop->setEnabled(false);
-    m_listen->setEnabled(false);
-  }
+  ShowVoiceState();
   if (m_playingEntry >= 0 && m_playingEntry < m_musicList->count()) m_musicList->setCurrentRow(m_playingEntry);
   const QSignalBlocker quiet(m_lyricSync);
   m_lyricSync->setValue(m_lyricSlider);
@@ -572,11 +562,7 @@ Status TForm_set::OnCreate() {
   const int voices = voice ? static_cast<int>(voice->Voices().size()) : 0;
   if (voices < 1) {
     m_speechDisabled = true;
-    if (m_pages) {
-      m_noVoice->show();
-      m_stop->setEnabled(false);
-      m_listen->setEnabled(false);
-    }
+    if (m_pages) ShowVoiceState();
     m_peers.DisableReadAloud("朗读不可用，可能您电脑上没有安装语音合成引擎或者语音引擎版本过低。");
     m_services.OpenExternalQuietly(QUrl(QString::fromLatin1(kSpeechHelpPage)));
     return Status::Ok();
@@ -598,12 +584,21 @@ Status TForm_set::OnCreate() {
   }
   (void)voice->SetVoice(static_cast<size_t>(selected));
   m_previousVoice = selected;
-  if (m_pages) {
-    FillVoiceList();
-    const QSignalBlocker quiet(m_voices);
-    m_voices->setCurrentIndex(selected);
-  }
+  if (m_pages) ShowVoiceState();
   return Status::Ok();
+}
+
+void TForm_set::ShowVoiceState() {
+  FillVoiceList();
+  {
+    const QSignalBlocker quiet(m_voices);
+    if (m_previousVoice < m_voices->count() - 2) m_voices->setCurrentIndex(m_previousVoice);
+  }
+  if (m_speechDisabled) {
+    m_noVoice->show();
+    m_stop->setEnabled(false);
+    m_listen->setEnabled(false);
+  }
 }
 
 void TForm_set::FillFromCreationFile() {
@@ -633,6 +628,7 @@ void TForm_set::FillFromCreationFile() {
   m_typingSpeak->setEnabled(m_typing->isChecked());
   const int32_t placement = file.Integer("sch_img_sty");
   m_placement[placement == 1 ? 1 : placement == 2 ? 2 : 0]->setChecked(true);
+  m_creationFile.reset();
 }
 
 void TForm_set::showEvent(QShowEvent* event) {

@@ -85,6 +85,8 @@ class TForm_set final : public QDialog {
  private:
   void BuildPages();
   void FillFromCreationFile();
+  // The voice list box, the voice creation chose, and the speech controls off without a voice.
+  void ShowVoiceState();
   QWidget* BuildShortcutPage();
   QWidget* BuildMemoryPage();
   QWidget* BuildDownloadPage();

@@ -25,6 +25,7 @@
 #include "battle/new_word_book.h"
 #include "battle/qt/battle_window.h"
 #include "battle/word_library_state.h"
+#include "common/qt/font_substitutions.h"
 #include "common/qt/qt_text.h"
 #include "common/user_save_folder.h"
 #include "reader/material_file.h"
@@ -68,9 +69,7 @@ QKeySequence KeyOf(std::string_view key) { return QKeySequence(FromUtf8(key)); }
 TForm1::TForm1(ShellServices& services, QWidget* parent) : QMainWindow(parent), m_services(services) {
   setObjectName(QStringLiteral("TForm1"));
   setWindowTitle(FromUtf8(kApplicationTitle));
-  QFont windowFont(QStringLiteral("宋体"));
-  windowFont.setPixelSize(13);
-  setFont(windowFont);
+  setFont(WindowFont());
   resize(kInitialWidth, kInitialHeight);
 
   auto* central = new QWidget(this);

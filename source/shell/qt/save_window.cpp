@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/qt/font_substitutions.h"
 #include "common/gbk_text.h"
 #include "common/qt/qt_text.h"
 
@@ -37,9 +38,7 @@ TForm_save::TForm_save(SaveServices& services, std::function<void()> loaded,
     : QDialog(parent), m_services(services), m_loaded(std::move(loaded)), m_openFolder(std::move(openFolder)) {
   setObjectName(QStringLiteral("TForm_save"));
   setWindowTitle(FromUtf8(kSaveWindowCaption));
-  QFont windowFont(QStringLiteral("宋体"));
-  windowFont.setPixelSize(13);
-  setFont(windowFont);
+  setFont(WindowFont());
   resize(560, 380);
 
   m_list = new QListWidget(this);

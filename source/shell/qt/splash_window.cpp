@@ -33,7 +33,6 @@ TForm_show::TForm_show(const ProgramFolder* folder, QWidget* parent)
       m_folder(folder),
       m_face(MadePicture(folder, SplashPictures::FaceFile())),
       m_progress(new QLabel(this)) {
-  static_assert(kWidth == SplashPictures::kWidth && kHeight == SplashPictures::kHeight);
   setObjectName(QStringLiteral("TForm_show"));
   setFixedSize(kWidth, kHeight);
   setAutoFillBackground(true);

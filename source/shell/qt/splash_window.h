@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/qt/splash_pictures.h"
+
 class QLabel;
 
 namespace duvelin {
@@ -21,8 +23,8 @@ class TForm_show final : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kWidth = 442;
-  static constexpr int kHeight = 259;
+  static constexpr int kWidth = SplashPictures::kWidth;
+  static constexpr int kHeight = SplashPictures::kHeight;
 
   // `folder` holds the made pictures; without one the splash draws everything itself.
   explicit TForm_show(const ProgramFolder* folder = nullptr, QWidget* parent = nullptr);

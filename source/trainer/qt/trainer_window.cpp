@@ -8,18 +8,13 @@
 #include <QPushButton>
 
 #include "battle/qt/battle_window.h"
+#include "common/qt/font_substitutions.h"
 #include "common/qt/qt_message_poster.h"
 #include "common/qt/qt_text.h"
 #include "common/qt/shell_services.h"
 
 namespace duvelin {
 namespace {
-
-QFont SongFont(int pixels) {
-  QFont font(QStringLiteral("宋体"));
-  font.setPixelSize(pixels);
-  return font;
-}
 
 constexpr TrainerOption kMenuOptions[] = {TrainerOption::SpeakLetters, TrainerOption::SpeakWord,
                                           TrainerOption::SpeakChinese, TrainerOption::WholeChinese};
