@@ -26,6 +26,7 @@
 #include "reader/reading_package.h"
 #include "reader/speech/espeak_speech_engine.h"
 #include "reader/speech/voice_catalogue.h"
+#include "script/browser/qt/browser_rendering.h"
 #include "script/browser/qt/local_scheme_handler.h"
 #include "script/browser/browser_addresses.h"
 #include "script/browser/qt/web_browser.h"
@@ -144,7 +145,8 @@ int RunApplication(int argc, char** argv) {
   const ProgramFolder& folder = ProgramFolder::Current();
 
   LocalSchemeHandler::RegisterScheme();
-  trace("program folder fixed");
+  const bool softwareBrowser = ChooseBrowserRendering();
+  trace(softwareBrowser ? "program folder fixed (browser drawn in software)" : "program folder fixed");
   // The installed voices (espeak-ng's set-up and its voice files) are read while Qt starts; the
   // windows that need them are made after this thread has ended.
   std::jthread voiceList([] { (void)EspeakSpeechEngine::InstalledVoices(); });
