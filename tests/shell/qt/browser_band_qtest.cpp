@@ -1,6 +1,7 @@
 // The browser band over WebEngine: GBK pages served from the program folder and from memory,
 // the banner written into a blank page, link clicks in our pages posting MSG_GAME_COMMAND and
-// the same links in a remote page left alone, and the right click taken for the shared menu.
+// the same links in a remote page left alone, the right click taken for the shared menu, and
+// the page's pixels drawn into the band.
 #include <QMenu>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -94,6 +95,17 @@ class BrowserBandTest : public QObject {
     browser->Navigate("duvelin://local/web/missing.htm");
     browser->WaitForLoad();
     QVERIFY(Run(QStringLiteral("document.body ? document.body.innerText : ''")).indexOf(QStringLiteral("中文")) < 0);
+  }
+
+  // Drawn as the program draws it (in software on a machine without a graphics card): the
+  // page's own colours reach the band's pixels.
+  void thePageIsDrawnIntoTheBand() {
+    browser->WritePage("<html><body style=\"margin:0;background:#3a76b3\">"
+                       "<div style=\"width:100px;height:60px;background:#f4f9ef\"></div></body></html>");
+    QVERIFY(browser->WaitForLoad());
+    const auto colourAt = [this](QPoint point) { return browser->grab().toImage().pixelColor(point).name(); };
+    QTRY_COMPARE_WITH_TIMEOUT(colourAt(QPoint(400, 90)), QStringLiteral("#3a76b3"), 10000);
+    QCOMPARE(colourAt(QPoint(50, 30)), QStringLiteral("#f4f9ef"));
   }
 
   void bannerIsWrittenIntoTheBlankPage() {

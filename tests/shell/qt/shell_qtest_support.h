@@ -19,6 +19,7 @@
 #include "common/qt/qt_message_poster.h"
 #include "common/qt/qt_scheduler.h"
 #include "reader/speech/voice_catalogue.h"
+#include "script/browser/qt/browser_rendering.h"
 #include "script/browser/qt/local_scheme_handler.h"
 #include "settings/game_options.h"
 #include "shell/qt/application_windows.h"
@@ -29,6 +30,7 @@
 #define DUVELIN_QTEST_MAIN(TestClass)                 \
   int main(int argc, char** argv) {                   \
     duvelin::LocalSchemeHandler::RegisterScheme();    \
+    duvelin::ChooseBrowserRendering();                \
     QApplication application(argc, argv);             \
     duvelin::InstallFontSubstitutions();              \
     TestClass test;                                   \
