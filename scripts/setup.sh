@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config git
-  qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-tools-dev-tools libgl-dev qt6-translations-l10n
+  qt6-base-dev qt6-declarative-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-tools-dev-tools libgl-dev qt6-translations-l10n
   libespeak-ng-dev espeak-ng-data
   libmpv-dev lame ffmpeg
   libzip-dev zip unzip
