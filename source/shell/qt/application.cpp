@@ -119,6 +119,28 @@ constexpr char kUsage[] =
     "  PACKAGE.red           import a reading package before the main window shows\n"
     "  --help, --version     this text, the version\n";
 
+// --exit-after-start: started means shown with the start text and the browser band's first page
+// (the maker's page, which the first show navigates to) loaded; the blank page before it may
+// finish late and does not count. A page that never loads still ends the check, and says so.
+void ReportStartOnceFirstPageLoads(TForm1& mainWindow) {
+  QObject::connect(&mainWindow, &TForm1::firstShowCompleted, &mainWindow, [&mainWindow] {
+    auto ended = std::make_shared<bool>(false);
+    auto finish = [ended](const char* note) {
+      if (*ended) return;
+      *ended = true;
+      std::printf("started in %lld ms%s\n", static_cast<long long>(MillisecondsSinceProcessStart()), note);
+      std::fflush(stdout);
+      QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    };
+    WebBrowser& band = mainWindow.BrowserBand();
+    const QUrl firstPage(QString::fromLatin1(kMakerPageAddress));
+    QObject::connect(&band, &QWebEngineView::loadFinished, &band, [&band, firstPage, finish](bool) {
+      if (band.url() == firstPage) finish("");
+    });
+    QTimer::singleShot(kFirstPageWaitMs, &band, [finish] { finish(" (the browser band's first page did not load)"); });
+  });
+}
+
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
@@ -224,35 +246,7 @@ int RunApplication(int argc, char** argv) {
   for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(argument.toStdString());
   ImportStartPackage(folder, arguments, prompter);
 
-  if (start.exitAfterStart) {
-    // Started means shown with the start text and the browser band's first page (the maker's
-    // page of the first show) loaded. The blank page before it may finish late; it does not count.
-    auto finish = [](const char* note) {
-      std::printf("started in %lld ms%s\n", static_cast<long long>(MillisecondsSinceProcessStart()), note);
-      std::fflush(stdout);
-      QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    };
-    QObject::connect(&mainWindow, &TForm1::firstShowCompleted, &application, [&mainWindow, finish] {
-      WebBrowser& band = mainWindow.BrowserBand();
-      const QUrl firstPage(QString::fromLatin1(kMakerPageAddress));
-      if (!band.IsLoading() && band.url() == firstPage) {
-        finish("");
-        return;
-      }
-      auto ended = std::make_shared<bool>(false);
-      auto finishOnce = [ended, finish](const char* note) {
-        if (*ended) return;
-        *ended = true;
-        finish(note);
-      };
-      QObject::connect(&band, &QWebEngineView::loadFinished, &band, [&band, firstPage, finishOnce](bool) {
-        if (band.url() == firstPage) finishOnce("");
-      });
-      // A page that never loads still ends the check, and says so.
-      QTimer::singleShot(kFirstPageWaitMs, &band,
-                         [finishOnce] { finishOnce(" (the browser band's first page did not load)"); });
-    });
-  }
+  if (start.exitAfterStart) ReportStartOnceFirstPageLoads(mainWindow);
   // The program ends when the main window closes, whichever other windows are still open.
   QObject::connect(&mainWindow, &TForm1::closed, &application, [] { QCoreApplication::exit(0); },
                    Qt::QueuedConnection);

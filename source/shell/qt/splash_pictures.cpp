@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "common/qt/font_substitutions.h"
 #include "common/startup_order.h"
 
 namespace duvelin {
@@ -54,8 +55,7 @@ QImage SplashPictures::DrawFace(QColor window) {
 }
 
 QFont SplashPictures::ProgressFont() {
-  QFont font(QStringLiteral("宋体"));
-  font.setPixelSize(19);
+  QFont font = SongFont(19);
   font.setBold(true);
   return font;
 }

@@ -73,22 +73,17 @@ void TForm_show::CentreOnScreen() {
 void TForm_show::SetProgressText(std::string_view text) {
   m_history.emplace_back(text);
   m_text = FromUtf8(text);
-  QPixmap picture;
-  if (!m_face.isNull())
+  if (m_face.isNull()) {
+    m_progress->setText(m_text);
+  } else {
+    // On a made face the text is a picture too: the one the build made for it, or one drawn
+    // now as those are.
+    QPixmap picture;
     if (const std::optional<size_t> index = SplashPictures::ProgressIndex(text))
       picture = QPixmap::fromImage(MadePicture(m_folder, SplashPictures::ProgressFile(*index)));
-  if (!picture.isNull()) {
+    if (picture.isNull()) picture = QPixmap::fromImage(SplashPictures::DrawProgress(m_text));
     m_progress->setGeometry(QRect(kProgressPlace, picture.size()));
     m_progress->setPixmap(picture);
-  } else {
-    if (!m_face.isNull()) {
-      // A text without a made picture on a made face: drawn as the pictures are.
-      picture = QPixmap::fromImage(SplashPictures::DrawProgress(m_text));
-      m_progress->setGeometry(QRect(kProgressPlace, picture.size()));
-      m_progress->setPixmap(picture);
-    } else {
-      m_progress->setText(m_text);
-    }
   }
   m_progress->repaint();
 }
