@@ -6,6 +6,7 @@
 
 #include "common/gbk_text.h"
 #include "script/battle_runner.h"
+#include "script/browser/browser_addresses.h"
 #include "script/command_groups.h"
 #include "script/core_commands.h"
 #include "script/game_host.h"
@@ -33,11 +34,10 @@ std::string CoverScript() {
 // The marker link of game_biao_html (GBK).
 std::string MarkerLink(int32_t n, const CoreCommandServices& services) {
   if (n == 1) {
-    std::string folder = services.folder.Root().string();
-    if (!folder.empty() && folder.back() != '/') folder += '/';
+    // The program folder's picture through the band's own scheme: its pages cannot read file:.
     return Utf8ToGbk("<a href=\"game_write_temp(game_get_pscene_id(0),0);game_biao_html(0)\" title=\"取消标记\">"
-                     "<img src=\"file://") +
-           Utf8ToGbk(folder) + "img/img_flag.gif\" border=\"0\">" +
+                     "<img src=\"") +
+           kLocalBase + "img/img_flag.gif\" border=\"0\">" +
            std::to_string(int64_t{services.state.CurrentScene} - 10000) + "</a>";
   }
   return Utf8ToGbk("<a href=\"game_write_temp(game_get_pscene_id(0),1);game_biao_html(1)\"title=\"在这里做个标记，"

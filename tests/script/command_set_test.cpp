@@ -116,11 +116,9 @@ TEST_F(CommandSetTest, MarkerLinkByteForByte) {
   WriteGamePage();
   State().CurrentScene = 10023;
   EXPECT_EQ(Eval("game_biao_html(1)"), 1);
-  std::string folder = m_folder.Root().string();
-  if (folder.back() != '/') folder += '/';
   EXPECT_EQ(GbkToUtf8(Inner("biao_1")),
-            "<a href=\"game_write_temp(game_get_pscene_id(0),0);game_biao_html(0)\" title=\"取消标记\"><img src=\"file://" +
-                folder + "img/img_flag.gif\" border=\"0\">23</a>");
+            "<a href=\"game_write_temp(game_get_pscene_id(0),0);game_biao_html(0)\" title=\"取消标记\"><img "
+            "src=\"duvelin://local/img/img_flag.gif\" border=\"0\">23</a>");
   EXPECT_EQ(Eval("game_biao_html(0)"), 1);
   EXPECT_EQ(GbkToUtf8(Inner("biao_1")),
             "<a href=\"game_write_temp(game_get_pscene_id(0),1);game_biao_html(1)\"title=\"在这里做个标记，表明到过这里了。\">"

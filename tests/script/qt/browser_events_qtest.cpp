@@ -1,8 +1,8 @@
 // The band's events in real WebEngine pages: navigations post notice 37 only once the band (on
 // pages served from 127.0.0.1), or the advertisement frame inside a page of our scheme, has
-// reached an address of the program's web site; a link opening a new window (target=_blank)
-// and window.open are not blocked but reach the opener; the hovered link, as status text,
-// decides whether the new window counts as an opened advertisement.
+// reached an address of the program's web site; a clicked link opening a new window
+// (target=_blank) reaches the opener, a script's window.open without a click does not; the
+// hovered link, as status text, decides whether the new window counts as an opened advertisement.
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -178,14 +178,22 @@ class BrowserEventsTest : public QObject {
     }
     QCOMPARE(browser->url().path(), QStringLiteral("/quorvi2/index.htm"));
 
-    // Away from the links the status text is empty again; with the advertisements closed, a
-    // script's window leaves the state as it is.
+    // Away from the links the status text is empty again. A script's window, asked for by no
+    // click, opens nothing and counts for nothing; with the advertisements closed, a clicked
+    // one leaves the state as it is.
     QTest::mouseMove(MouseTarget(), Middle("empty"));
     QTRY_VERIFY_WITH_TIMEOUT(Events().StatusText().empty(), kWaitMs);
-    advertisement.state = 1;
+    advertisement.state = 0;
     QVERIFY(browser->RunScript(QStringLiteral("window.open('/quorvi2/news.htm'); 1")).has_value());
+    QTest::qWait(300);
+    QCOMPARE(opened.size(), size_t{2});
+    QCOMPARE(advertisement.state, 0);
+    advertisement.state = 1;
+    const QPoint offer = Middle("offer");
+    QTest::mouseMove(MouseTarget(), offer);
+    QTest::mouseClick(MouseTarget(), Qt::LeftButton, {}, offer);
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), size_t{3}, kWaitMs);
-    QCOMPARE(opened.back(), QUrl(server->Address("/quorvi2/news.htm")));
+    QCOMPARE(opened.back(), QUrl(server->Address("/offer.htm")));
     QCOMPARE(advertisement.state, 1);
   }
 };

@@ -49,6 +49,18 @@ class GameLinksTest : public QObject {
     const QString script = QStringLiteral("document.getElementById('%1').click(); 1").arg(QLatin1String(id));
     QVERIFY(window->BrowserBand().RunScript(script).has_value());
   }
+  // A click of the user's own, with the mouse, on the element's left end.
+  void UserClick(const char* id) {
+    WebBrowser& band = window->BrowserBand();
+    const auto answer = band.RunScript(
+        QStringLiteral("var r = document.getElementById('%1').getBoundingClientRect();"
+                       "[Math.round(r.left + 4), Math.round(r.top + r.height / 2)]")
+            .arg(QLatin1String(id)));
+    QVERIFY(answer.has_value());
+    const QVariantList point = answer->toList();
+    QWidget* target = band.focusProxy() ? band.focusProxy() : &band;
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(point.value(0).toInt(), point.value(1).toInt()));
+  }
 
  private slots:
   void init() {
@@ -120,7 +132,11 @@ class GameLinksTest : public QObject {
     folder->WriteGbk("web/adgame.htm", AdvertisementGamePage());
     window->BrowserBand().Navigate("duvelin://local/web/adgame.htm");
     QVERIFY(window->BrowserBand().WaitForLoad());
+    // A script's click is no user's: nothing opens.
     Click("offer");
+    QTest::qWait(300);
+    QCOMPARE(fixture->opened.size(), size_t{0});
+    UserClick("offer");
     QTRY_COMPARE_WITH_TIMEOUT(fixture->opened.size(), size_t{1}, kWaitMs);
     QCOMPARE(fixture->opened[0], QUrl(QStringLiteral("https://ads.example/offer")));
     // Nothing hovered: the status text does not name the program's web site.

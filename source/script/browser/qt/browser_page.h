@@ -5,7 +5,8 @@
 // an advertisement's frame never runs as a command. Every navigation, of the page or of a frame
 // inside it, is also reported to the band's event handlers (BeforeNavigate2). One of the page
 // that goes ahead leaves the page and its frames; one of a frame that goes ahead stands for
-// the frame having reached its address, as WebEngine tells nothing more of frames.
+// the frame having reached its address, as WebEngine tells nothing more of frames. Navigations
+// to addresses outside the web and our scheme (file:, desktop schemes) are refused first.
 #pragma once
 
 #include <QWebEnginePage>
@@ -19,7 +20,7 @@ class BrowserPage final : public QWebEnginePage {
   Q_OBJECT
 
  public:
-  explicit BrowserPage(QObject* parent = nullptr) : QWebEnginePage(parent) {}
+  explicit BrowserPage(QObject* parent = nullptr);
 
   void SetLinkInterceptor(LinkInterceptor* interceptor) { m_interceptor = interceptor; }
   void SetEvents(BrowserEvents* events) { m_events = events; }

@@ -12,7 +12,9 @@
 #include "common/gbk_text.h"
 #include "common/program_folder.h"
 #include "common/qt/qt_text.h"
+#include "common/trace.h"
 #include "script/browser/browser_addresses.h"
+#include "script/browser/load_policy.h"
 
 namespace duvelin {
 namespace {
@@ -42,7 +44,9 @@ void LocalSchemeHandler::RegisterScheme() {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QWebEngineUrlScheme scheme(kBrowserScheme);
   scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-  scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+  // No local-access flags: a page of ours loads what this handler serves and the web, like any
+  // web page, and can never read file: addresses or other local schemes.
+  scheme.setFlags({});
   QWebEngineUrlScheme::registerScheme(scheme);
 }
 
@@ -100,6 +104,11 @@ void LocalSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   const std::optional<std::string> dataPath = LocalDataPath(url);
   if (!dataPath) {
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
+  }
+  if (!MayServeFile(*dataPath)) {
+    Trace("browser: not served (not a page, picture or sound): " + url);
+    job->fail(QWebEngineUrlRequestJob::RequestDenied);
     return;
   }
   const std::filesystem::path file = ProgramFolder::Current().Resolve(*dataPath);

@@ -1,6 +1,7 @@
 // Serves the program's own URL scheme to WebEngine: pages written from memory (GBK bytes,
-// "text/html;charset=gbk") and the files of the program folder, each with a content type from
-// its extension. One handler serves every browser of the process (the default profile).
+// "text/html;charset=gbk") and the pages, pictures and sounds of the program folder, each with
+// a content type from its extension. One handler serves every browser of the process (the
+// default profile). The scheme has no local access: its pages cannot read file: addresses.
 #pragma once
 
 #include <QWebEngineUrlSchemeHandler>

@@ -15,14 +15,13 @@
 #include <QTimer>
 #include <QWebEngineNewWindowRequest>
 
-#include <filesystem>
-
 #include <memory>
 
-#include "common/program_folder.h"
 #include "common/qt/qt_text.h"
+#include "common/trace.h"
 #include "script/browser/browser_addresses.h"
 #include "script/browser/browser_events.h"
+#include "script/browser/load_policy.h"
 #include "script/browser/qt/browser_page.h"
 #include "script/browser/qt/local_scheme_handler.h"
 
@@ -43,8 +42,16 @@ WebBrowser::WebBrowser(QWidget* parent) : QWebEngineView(parent) {
   connect(m_page, &QWebEnginePage::linkHovered, this, [this](const QString& url) {
     if (m_events) m_events->StatusTextChange(ToUtf8(url));
   });
-  // Left unanswered (no page opened in), the request opens no window of WebEngine's own.
+  // Left unanswered (no page opened in), the request opens no window of WebEngine's own. Only
+  // a web address the user clicked goes to the desktop's browser; the rest are refused.
   connect(m_page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+    const std::string address = ToUtf8(request.requestedUrl().toString(QUrl::FullyEncoded));
+    const WindowRequest origin = request.isUserInitiated() ? WindowRequest::FromUser : WindowRequest::FromScript;
+    if (!MayOpenWindow(address, origin)) {
+      Trace(std::string("browser: new window refused") +
+            (origin == WindowRequest::FromScript ? " (not asked for by a click): " : ": ") + address);
+      return;
+    }
     if (m_events) m_events->WebBrowser1NewWindow2();
     OpenNewWindow(request.requestedUrl());
   });
@@ -65,13 +72,7 @@ void WebBrowser::SetEvents(std::unique_ptr<BrowserEvents> events) {
   m_events = std::move(events);
 }
 
-void WebBrowser::OpenNewWindow(const QUrl& url) {
-  QUrl address = url;
-  if (std::optional<std::string> path = LocalDataPath(ToUtf8(url.toString(QUrl::FullyEncoded)))) {
-    const std::filesystem::path file = ProgramFolder::Current().Resolve(*path);
-    std::error_code error;
-    if (std::filesystem::is_regular_file(file, error)) address = QUrl::fromLocalFile(QString::fromStdString(file.string()));
-  }
+void WebBrowser::OpenNewWindow(const QUrl& address) {
   if (m_windowOpener)
     m_windowOpener(address);
   else

@@ -3,7 +3,8 @@
 // that they keep their synchronous results. A right-button press anywhere inside the view is
 // taken by an application-wide filter and opens the shared pop-up menu instead of the
 // browser's own. The band's events (where it has got to, the hovered link as status text, new
-// windows) go to its BrowserEvents; a new window opens in the desktop's own web browser.
+// windows) go to its BrowserEvents; a new window opens in the desktop's own web browser, for
+// a web address the user clicked and nothing else.
 #pragma once
 
 #include <QPointer>
@@ -41,8 +42,8 @@ class WebBrowser final : public QWebEngineView, public Browser {
   // The handlers of the band's events, owned from here on; null takes them away.
   void SetEvents(std::unique_ptr<BrowserEvents> events);
   BrowserEvents* Events() { return m_events.get(); }
-  // Opens the address of a window the page asks for (QDesktopServices when unset). An address
-  // of our scheme that names a file of the program folder is handed on as that file.
+  // Opens the web address of a window the user asked for in the page (QDesktopServices when
+  // unset).
   void SetWindowOpener(std::function<void(const QUrl&)> opener) { m_windowOpener = std::move(opener); }
 
   void Navigate(std::string_view url) override;
