@@ -19,7 +19,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 if [ ${#harnesses[@]} -eq 0 ]; then
-  harnesses=(script_fuzz document_fuzz settings_fuzz library_fuzz archive_fuzz package_fuzz article_fuzz lrc_fuzz quiz_fuzz engine_output_fuzz scene_fuzz goods_fuzz save_fuzz)
+  harnesses=(script_fuzz document_fuzz settings_fuzz library_fuzz archive_fuzz package_fuzz article_fuzz lrc_fuzz quiz_fuzz engine_output_fuzz scene_fuzz goods_fuzz save_fuzz dictionary_fuzz)
 fi
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUVELIN_FUZZ=ON >/dev/null
@@ -35,6 +35,7 @@ for harness in "${harnesses[@]}"; do
   dictionary=()
   [ -f "$root/fuzz/$harness.dict" ] && dictionary=(-dict="$root/fuzz/$harness.dict")
   "$build/fuzz-programs/$harness" -runs="$runs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$build/" \
     "${dictionary[@]}" "$corpus" "$root/fuzz/corpus/$harness" >"$log" 2>&1 || {
     echo "$harness: finding (see $log)"
     tail -30 "$log"

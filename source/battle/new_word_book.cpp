@@ -34,13 +34,18 @@ std::string_view NewWordBookPath() {
 }
 
 NewWordOutcome AddToNewWordBook(const ProgramFolder& programFolder, Prompter& prompter, LibraryList& libraries,
-                                std::string_view word) {
+                                std::string_view word, std::string_view suggestedMeaning) {
   if (word.empty()) return NewWordOutcome::NothingToAdd;
 
-  const auto typed = prompter.AskLine(kCaption, kPrompt, GbkToUtf8(word) + "=");
+  const auto typed = prompter.AskLine(kCaption, kPrompt, GbkToUtf8(word) + "=" + GbkToUtf8(suggestedMeaning));
   if (!typed || typed->empty() || typed->back() == '=') return NewWordOutcome::NothingToAdd;
-  const std::string entered = Utf8ToGbk(*typed);
+  return StoreNewWord(programFolder, prompter, libraries, word, Utf8ToGbk(*typed), NewWordNotice::Tell);
+}
 
+NewWordOutcome StoreNewWord(const ProgramFolder& programFolder, Prompter& prompter, LibraryList& libraries,
+                            std::string_view word, std::string_view entry, NewWordNotice notice) {
+  if (word.empty() || entry.empty() || entry.back() == '=') return NewWordOutcome::NothingToAdd;
+  const std::string entered(entry);
   const fs::path file = programFolder.Resolve(NewWordBookPath());
   LineList lines;
   std::error_code error;
@@ -81,7 +86,8 @@ NewWordOutcome AddToNewWordBook(const ProgramFolder& programFolder, Prompter& pr
     return NewWordOutcome::SaveFailed;
   }
   if (newBook) libraries.AddFile(std::string(LibraryList::NewWordBookEntryText()));
-  prompter.ShowMessage(kAddedText, "生词本", Prompter::Buttons::Ok, Prompter::Icon::None);
+  if (notice == NewWordNotice::Tell)
+    prompter.ShowMessage(kAddedText, "生词本", Prompter::Buttons::Ok, Prompter::Icon::None);
   return outcome;
 }
 

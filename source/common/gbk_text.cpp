@@ -62,6 +62,25 @@ std::string Utf8ToGbk(std::string_view utf8) {
   return Convert(utf8, "GB18030", "UTF-8", "?", 1);
 }
 
+std::string Utf8ToPlainGbk(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  const std::string converted = Convert(utf8, "GB18030", "UTF-8", "", 1);
+  std::string plain;
+  plain.reserve(converted.size());
+  for (size_t i = 0; i < converted.size();) {
+    const unsigned char lead = static_cast<unsigned char>(converted[i]);
+    if (lead < 0x80) {
+      plain.push_back(converted[i++]);
+      continue;
+    }
+    const bool fourBytes = i + 1 < converted.size() && converted[i + 1] >= '0' && converted[i + 1] <= '9';
+    const size_t length = fourBytes ? 4 : 2;
+    if (!fourBytes) plain.append(converted, i, std::min(length, converted.size() - i));
+    i += length;
+  }
+  return plain;
+}
+
 bool HasUtf8Bom(std::string_view bytes) { return bytes.starts_with("\xEF\xBB\xBF"); }
 
 std::string FileBytesToGbk(std::string_view bytes) {

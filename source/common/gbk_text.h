@@ -14,6 +14,11 @@ std::string GbkToUtf8(std::string_view gbk);
 // their four-byte GB18030 form.
 std::string Utf8ToGbk(std::string_view utf8);
 
+// The same, with characters beyond GBK (the four-byte GB18030 ones, such as IPA or rare signs)
+// left out instead of kept, and invalid sequences left out instead of "?": for text that must
+// stay plain GBK, as a word library's meanings.
+std::string Utf8ToPlainGbk(std::string_view utf8);
+
 // True when the bytes start with the UTF-8 byte-order mark EF BB BF.
 bool HasUtf8Bom(std::string_view bytes);
 

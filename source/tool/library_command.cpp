@@ -11,6 +11,7 @@
 #include "battle/external_opener.h"
 #include "battle/word_library_state.h"
 #include "common/gbk_text.h"
+#include "common/line_list.h"
 #include "common/program_folder.h"
 #include "common/settings_file.h"
 #include "tool/console_services.h"
@@ -22,11 +23,14 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: duvelin-tool library list [--program-folder DIR]\n"
+    "       duvelin-tool library stats [--program-folder DIR]\n"
     "       duvelin-tool library picks FILE --count N --mode random|sequential|schedule --seed S\n"
     "                    [--start \"YYYY-MM-DD HH:MM:SS\"] [--step SECONDS] [--rep G]\n"
     "                    [--wrong I,J...] [--show-stages] [--program-folder DIR]\n"
     "\n"
     "list   prints the entries of the word-library list in order.\n"
+    "stats  prints each library of the list with its number of word lines (lines holding \"=\";\n"
+    "       empty lines and [section] lines are not counted).\n"
     "picks  simulates N questions on the library FILE (a path, or a data path below the\n"
     "       program folder such as Lib\\cet4.ini) and prints each picked line index. The clock\n"
     "       starts at --start (default 2024-01-01 10:00:00) and advances --step seconds per\n"
@@ -168,6 +172,27 @@ int RunList(const Options& options) {
   return 0;
 }
 
+int RunStats(const Options& options) {
+  if (!options.positional.empty()) return Fail("stats takes no file");
+  const ProgramFolder programFolder(options.programFolder);
+  LibraryList list;
+  list.Fill(programFolder);
+  for (const auto& entry : list.Entries()) {
+    if (entry.kind == LibraryList::EntryKind::Action) continue;
+    const std::string path = entry.kind == LibraryList::EntryKind::BuiltIn ? std::string("words.ini") : "Lib\\" + entry.text;
+    Result<LineList> lines = ReadLineList(programFolder.Resolve(path));
+    if (!lines) {
+      std::printf("%s\tunreadable: %s\n", GbkToUtf8(entry.text).c_str(), lines.message().c_str());
+      continue;
+    }
+    size_t words = 0;
+    for (const std::string& line : *lines)
+      if (!line.empty() && line.front() != '[' && line.find('=') != std::string::npos) ++words;
+    std::printf("%s\t%zu\n", GbkToUtf8(entry.text).c_str(), words);
+  }
+  return 0;
+}
+
 int RunPicks(const Options& options) {
   if (options.positional.size() != 1) return Fail("picks needs exactly one library FILE");
   if (!options.count) return Fail("picks needs --count N");
@@ -231,8 +256,9 @@ int RunLibraryCommand(const Arguments& args) {
   Options options;
   if (auto error = ParseOptions(Arguments(args.begin() + 1, args.end()), options)) return Fail(*error);
   if (args[0] == "list") return RunList(options);
+  if (args[0] == "stats") return RunStats(options);
   if (args[0] == "picks") return RunPicks(options);
-  return Fail("unknown subcommand '" + args[0] + "' (list, picks; try --help)");
+  return Fail("unknown subcommand '" + args[0] + "' (list, stats, picks; try --help)");
 }
 
 }  // namespace duvelin::tool

@@ -16,7 +16,8 @@ const std::map<std::string, Subcommand>& Subcommands() {
   static const std::map<std::string, Subcommand> table = {
       {"voices", {RunVoicesCommand, "list the installed speech voices with their language codes"}},
       {"say", {RunSayCommand, "synthesise a text into a WAV file with an installed voice"}},
-      {"library", {RunLibraryCommand, "list the word libraries, simulate the word picker and its review schedule"}},
+      {"library", {RunLibraryCommand, "list the word libraries with their sizes, simulate the word picker and its review schedule"}},
+      {"dict", {RunDictCommand, "look words up in the dictionary as the reader does: phonetic, meaning, exam books"}},
       {"save", {RunSaveCommand, "list the save games, check a save folder, copy a save whole"}},
       {"scene", {RunSceneCommand, "lint scene texts and packed scenes, print the page the game composes for a scene"}},
       {"quiz", {RunQuizCommand, "build quiz questions from a word library and print their choices"}},

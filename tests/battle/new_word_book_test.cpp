@@ -133,5 +133,31 @@ TEST_F(NewWordBookTest, AnExistingLibFolderIsUsedWhateverItsLetterCase) {
   EXPECT_FALSE(fs::exists(folder.path() / "lib"));
 }
 
+// F9 offers the dictionary's meaning after "="; the popup's button stores it at once, asking
+// only before it overwrites an explained word, and tells nothing itself.
+TEST_F(NewWordBookTest, TheDictionarysMeaningIsOfferedOrStoredAtOnce) {
+  prompter.lines = {"went=(go) vi. 去"};
+  EXPECT_EQ(AddToNewWordBook(programFolder, prompter, libraries, "went", Utf8ToGbk("(go) vi. 去")),
+            NewWordOutcome::Added);
+  ASSERT_EQ(prompter.asked.size(), 1u);
+  EXPECT_EQ(prompter.asked[0], "请输入单词的解释  |在等于号后面输入单词解释           |went=(go) vi. 去");
+
+  prompter.shown.clear();
+  EXPECT_EQ(StoreNewWord(programFolder, prompter, libraries, "pear", Utf8ToGbk("pear=n. 梨"), NewWordNotice::Quiet),
+            NewWordOutcome::Added);
+  EXPECT_TRUE(prompter.shown.empty());
+  prompter.answers = {Answer::No};
+  EXPECT_EQ(StoreNewWord(programFolder, prompter, libraries, "PEAR", Utf8ToGbk("pear=n. 梨子"), NewWordNotice::Quiet),
+            NewWordOutcome::KeptExisting);
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text, kOverwrite);
+  prompter.answers = {Answer::Yes};
+  EXPECT_EQ(StoreNewWord(programFolder, prompter, libraries, "pear", Utf8ToGbk("pear=n. 梨子"), NewWordNotice::Quiet),
+            NewWordOutcome::Replaced);
+  EXPECT_EQ(BookLines(), (LineList{"[word]", "went=(go) vi. 去", "pear=n. 梨子"}));
+  EXPECT_EQ(StoreNewWord(programFolder, prompter, libraries, "plum", "plum=", NewWordNotice::Quiet),
+            NewWordOutcome::NothingToAdd);
+}
+
 }  // namespace
 }  // namespace duvelin

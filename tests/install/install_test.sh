@@ -19,8 +19,8 @@ for file in bin/duvelin bin/duvelin-tool lib/duvelin/duvelin lib/duvelin/pela.ex
     share/icons/hicolor/48x48/apps/duvelin.png share/icons/hicolor/256x256/apps/duvelin.png; do
   [ -e "$prefix/$file" ] || fail "missing $file"
 done
-# Every picture, sound, scene and page the build made for the program folder is installed.
-for made in $(cd "$build/bin" && find img music scene web -type f 2>/dev/null); do
+# Every picture, sound, scene, page, word library and dictionary file the build made for the program folder is installed.
+for made in $(cd "$build/bin" && find img music scene web Lib dict -type f 2>/dev/null); do
   [ -e "$folder/$made" ] || fail "missing $made (made by the build, not installed)"
 done
 if find "$prefix" -name '*_qtest' -o -name 'duvelin_tests' -o -name '*_bench' -o -name '*_fuzz' | grep -q .; then

@@ -1,5 +1,7 @@
 #include "common/qt/qt_prompter.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -77,6 +79,9 @@ std::optional<std::string> QtPrompter::AskLine(std::string_view caption, std::st
   // The cursor waits after the initial text instead of selecting it, so that typing adds to
   // it ("word=" + the explanation) rather than replacing it.
   if (auto* edit = dialog.findChild<QLineEdit*>()) {
+    // A long initial text (a word with its dictionary meaning) is shown whole where it fits.
+    const int wanted = edit->fontMetrics().horizontalAdvance(FromUtf8(initial)) + 24;
+    edit->setMinimumWidth(std::clamp(wanted, 0, 640));
     QTimer::singleShot(0, edit, [edit] {
       edit->deselect();
       edit->end(false);

@@ -30,6 +30,11 @@ class GutterStrip final : public QWidget {
   }
 };
 
+// Latin letters only: the dictionary is English; a Chinese character is no word of it.
+bool IsEnglishLetter(QChar c) { return c.isLetter() && c.unicode() < 0x0250; }
+bool IsApostrophe(QChar c) { return c == QLatin1Char('\'') || c == QChar(0x2019); }
+bool IsHyphen(QChar c) { return c == QLatin1Char('-') || c == QChar(0x2010) || c == QChar(0x2011); }
+
 }  // namespace
 
 ReadingView::ReadingView(QWidget* parent) : QPlainTextEdit(parent) {
@@ -212,6 +217,47 @@ std::string ReadingView::WordAt(ViewPoint point) const {
   return EditorWordAt(m_map.Line(point.line), m_map.ByteColumn(point.line, point.column));
 }
 
+std::optional<ReadingView::PointedWord> ReadingView::EnglishWordAt(QPoint viewportPoint) const {
+  const QTextCursor near = cursorForPosition(viewportPoint);
+  const QTextBlock block = near.block();
+  const QString text = block.text();
+  const int blockStart = block.position();
+  auto edgeRect = [&](int column) {
+    QTextCursor cursor(document());
+    cursor.setPosition(blockStart + column);
+    return cursorRect(cursor);
+  };
+  // The character the point lies on: the one before or after the nearest caret place.
+  int hit = -1;
+  for (int column : {near.positionInBlock() - 1, near.positionInBlock()}) {
+    if (column < 0 || column >= text.size()) continue;
+    const QRect left = edgeRect(column);
+    const QRect right = edgeRect(column + 1);
+    const bool sameRow = left.top() == right.top();
+    const int rightEdge = sameRow ? right.left() : left.left() + fontMetrics().horizontalAdvance(text.at(column));
+    if (viewportPoint.x() >= left.left() && viewportPoint.x() < rightEdge && viewportPoint.y() >= left.top() &&
+        viewportPoint.y() < left.bottom() + 1) {
+      hit = column;
+      break;
+    }
+  }
+  if (hit < 0 || !IsEnglishLetter(text.at(hit))) return std::nullopt;
+  // Inner apostrophes and hyphens join letters on both sides.
+  auto joins = [&](int column) {
+    return column > 0 && column + 1 < text.size() && (IsApostrophe(text.at(column)) || IsHyphen(text.at(column))) &&
+           IsEnglishLetter(text.at(column - 1)) && IsEnglishLetter(text.at(column + 1));
+  };
+  int start = hit;
+  while (start > 0 && (IsEnglishLetter(text.at(start - 1)) || joins(start - 1))) --start;
+  int end = hit + 1;
+  while (end < text.size() && (IsEnglishLetter(text.at(end)) || joins(end))) ++end;
+  const QRect first = edgeRect(start);
+  const QRect last = edgeRect(end);
+  QRect area = first.top() == last.top() ? QRect(QPoint(first.left(), first.top()), QPoint(last.left(), first.bottom()))
+                                         : first.united(last);
+  return PointedWord{text.mid(start, end - start), area};
+}
+
 std::string ReadingView::WordUnderPointer() const {
   std::optional<ViewPoint> cell = PointerCell();
   return cell ? WordAt(*cell) : std::string();
@@ -264,6 +310,11 @@ void ReadingView::mousePressEvent(QMouseEvent* event) {
   QPlainTextEdit::mousePressEvent(event);
   if (event->button() == Qt::LeftButton && !textCursor().hasSelection())
     SetVirtualColumns(ColumnsPastEnd(at, textCursor()));
+}
+
+void ReadingView::mouseDoubleClickEvent(QMouseEvent* event) {
+  QPlainTextEdit::mouseDoubleClickEvent(event);
+  if (event->button() == Qt::LeftButton) emit doubleClicked(event->position().toPoint());
 }
 
 void ReadingView::keyPressEvent(QKeyEvent* event) {

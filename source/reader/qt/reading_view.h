@@ -78,6 +78,15 @@ class ReadingView final : public QPlainTextEdit {
   // caret) or under the pointer (picking by mouse).
   std::string PickedWord(PickingMode picking) const;
 
+  // An English word as a look-up takes it: letters with the apostrophes and hyphens inside it
+  // ("don't", "well-known"), and where it stands in the viewport.
+  struct PointedWord {
+    QString text;
+    QRect area;  // viewport coordinates
+  };
+  // The English word whose letters the point lies on; nothing beside or between words.
+  std::optional<PointedWord> EnglishWordAt(QPoint viewportPoint) const;
+
   bool HasSelection() const { return textCursor().hasSelection(); }
   // The selection as GBK text, line breaks as CR LF.
   std::string SelectedText() const;
@@ -90,9 +99,12 @@ class ReadingView final : public QPlainTextEdit {
  signals:
   // A right-button press (after the caret moved there) or the keyboard's menu key.
   void menuRequested(const QPoint& globalPosition);
+  // A left double click, after the view has selected what it selects.
+  void doubleClicked(const QPoint& viewportPoint);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

@@ -23,8 +23,10 @@
 #include <QWebEnginePage>
 
 #include "battle/new_word_book.h"
+#include "battle/pronunciation.h"
 #include "battle/qt/battle_window.h"
 #include "battle/word_library_state.h"
+#include "common/gbk_text.h"
 #include "common/qt/font_substitutions.h"
 #include "common/qt/qt_text.h"
 #include "common/user_save_folder.h"
@@ -66,7 +68,8 @@ QKeySequence KeyOf(std::string_view key) { return QKeySequence(FromUtf8(key)); }
 
 }  // namespace
 
-TForm1::TForm1(ShellServices& services, QWidget* parent) : QMainWindow(parent), m_services(services) {
+TForm1::TForm1(ShellServices& services, QWidget* parent)
+    : QMainWindow(parent), m_services(services), m_dictionary(services.folder) {
   setObjectName(QStringLiteral("TForm1"));
   setWindowTitle(FromUtf8(kApplicationTitle));
   setFont(WindowFont());
@@ -105,6 +108,8 @@ TForm1::TForm1(ShellServices& services, QWidget* parent) : QMainWindow(parent), 
   m_browser->SetContextMenu(m_sharedMenu);
   connect(m_reader, &ReadingView::menuRequested, this,
           [this](const QPoint& position) { m_sharedMenu->popup(position); });
+  m_lookup = new WordLookup(*m_reader, m_dictionary, *this,
+                            [this] { return CurrentPickingMode() == PickingMode::ByMouse; });
   BindKeys();
   services.poster.Register(MessageTarget::MainWindow, this);
 
@@ -422,16 +427,38 @@ void TForm1::SwitchParagraph() {
   }
 }
 
+LibraryList& TForm1::NewWordLibraries() {
+  return m_battleWindow && m_battleWindow->Libraries() ? m_battleWindow->Libraries()->List() : m_fallbackLibraries;
+}
+
 void TForm1::AddNewWord() {
   // The view's picked word, as F2 takes it: the selection when there is one; else the word
   // under the pointer when picking by mouse (nothing while the pointer is outside the view), at
   // the caret when picking by caret.
   const std::string word = m_reader->PickedWord(CurrentPickingMode());
   if (word.empty()) return;
-  LibraryList& libraries =
-      m_battleWindow && m_battleWindow->Libraries() ? m_battleWindow->Libraries()->List() : m_fallbackLibraries;
-  const NewWordOutcome outcome = AddToNewWordBook(m_services.folder, m_services.prompter, libraries, word);
+  const std::string meaning = NewWordMeaning(MakeLookupCard(m_dictionary.Get(), GbkToUtf8(word)));
+  const NewWordOutcome outcome =
+      AddToNewWordBook(m_services.folder, m_services.prompter, NewWordLibraries(), word, meaning);
   if (outcome == NewWordOutcome::Added && m_battleWindow) m_battleWindow->LibraryListChanged();
+}
+
+void TForm1::SpeakLookedUpWord(const std::string& word) {
+  // Asked for by a button: spoken whatever the read-aloud option says.
+  if (m_battleWindow && m_battleWindow->Pronouncer()) m_battleWindow->Pronouncer()->PronounceWord(Utf8ToGbk(word));
+}
+
+bool TForm1::AddLookedUpWord(const LookupCard& card) {
+  const std::string word = Utf8ToPlainGbk(card.word);
+  const std::string meaning = NewWordMeaning(card);
+  // A word the dictionary does not know: its meaning is typed in, as with F9.
+  const NewWordOutcome outcome =
+      meaning.empty()
+          ? AddToNewWordBook(m_services.folder, m_services.prompter, NewWordLibraries(), word)
+          : StoreNewWord(m_services.folder, m_services.prompter, NewWordLibraries(), word, word + "=" + meaning,
+                         NewWordNotice::Quiet);
+  if (outcome == NewWordOutcome::Added && m_battleWindow) m_battleWindow->LibraryListChanged();
+  return outcome == NewWordOutcome::Added || outcome == NewWordOutcome::Replaced;
 }
 
 void TForm1::RebuildMaterialTree() { m_tree->Rebuild(BuildMaterialTree(m_services.folder)); }

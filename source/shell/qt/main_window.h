@@ -31,6 +31,8 @@
 #include "settings/settings_store.h"
 #include "shell/main_window_controls.h"
 #include "battle/qt/battle_window_owner.h"
+#include "dictionary/dictionary_store.h"
+#include "reader/qt/word_lookup.h"
 #include "common/qt/shell_services.h"
 
 class QAbstractButton;
@@ -63,7 +65,7 @@ class TrayIcon;
 class WebBrowser;
 class WindowReadingVoices;
 
-class TForm1 final : public QMainWindow, public BattleWindowOwner {
+class TForm1 final : public QMainWindow, public BattleWindowOwner, public WordLookupOwner {
   Q_OBJECT
 
  public:
@@ -122,8 +124,11 @@ class TForm1 final : public QMainWindow, public BattleWindowOwner {
   void RebuildMaterialTree();
   // F6: the paragraph at the current position in the language the word at hand asks for.
   void SwitchParagraph();
-  // F9: the word at hand into the new-word book.
+  // F9: the word at hand into the new-word book, its meaning offered from the dictionary.
   void AddNewWord();
+  // The look-up card's buttons: the word spoken in English; stored in the new-word book.
+  void SpeakLookedUpWord(const std::string& word) override;
+  bool AddLookedUpWord(const LookupCard& card) override;
 
   // Parts for the other windows and for tests.
   Tcnen_reader& Document() { return m_document; }
@@ -142,6 +147,8 @@ class TForm1 final : public QMainWindow, public BattleWindowOwner {
   GameSession& Game() { return *m_game; }
   ReaderSpeech& Speech() { return *m_speech; }
   TipTimer& Tips() { return *m_tipTimer; }
+  WordLookup& Lookup() { return *m_lookup; }
+  DictionaryStore& Words() { return m_dictionary; }
   bool FirstShowDone() const { return m_firstShowDone; }
   std::optional<PrivateMessage> LastGameCommand() const { return m_lastGameCommand; }
 
@@ -214,6 +221,11 @@ class TForm1 final : public QMainWindow, public BattleWindowOwner {
   void UpdateCaption();
   // The library list the new-word book adds to while no battle window exists.
   LibraryList m_fallbackLibraries;
+  // The list the new-word book adds to: the battle window's, or the one above.
+  LibraryList& NewWordLibraries();
+  // Read on the first look-up, not at start.
+  DictionaryStore m_dictionary;
+  WordLookup* m_lookup = nullptr;  // owned by the reading view
   TForm_exit* m_exitDialog = nullptr;
   TForm_chinese* m_trainerWindow = nullptr;
   std::unique_ptr<TrayIcon> m_tray;
