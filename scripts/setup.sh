@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-declarative-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-tools-dev-tools libgl-dev qt6-translations-l10n
   libespeak-ng-dev espeak-ng-data
   libmpv-dev lame ffmpeg
-  libzip-dev zip unzip
+  libzip-dev zip unzip libsqlite3-dev libzstd-dev qt6-charts-dev
   libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

@@ -138,3 +138,17 @@ Status AbhsTable::Clear(const ScheduleLocation& location) {
 }
 
 }  // namespace duvelin
+
+namespace duvelin {
+
+int AbhsTable::StageOf(int64_t lineIndex) const {
+  const std::string ending = "," + std::to_string(lineIndex);
+  for (int stage = 1; stage <= kStageCount; ++stage)
+    for (const std::string& entry : m_stages[Slot(stage)])
+      if (entry.size() > ending.size() && entry.ends_with(ending) &&
+          entry.find(',') == entry.size() - ending.size())
+        return stage;
+  return 0;
+}
+
+}  // namespace duvelin

@@ -40,6 +40,8 @@ class AbhsTable {
 
   const Stage& StageEntries(int stage) const { return m_stages[Slot(stage)]; }
   size_t TotalEntries() const;
+  // The lowest stage (1..8) holding an entry for the line, 0 when none does.
+  int StageOf(int64_t lineIndex) const;
 
   // The t of the stage's first entry (the text before the first comma); 0 when the stage is
   // empty or that text is not an integer.

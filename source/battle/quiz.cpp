@@ -1,5 +1,9 @@
 #include "battle/quiz.h"
 
+#include <cstdio>
+
+#include "common/gbk_text.h"
+
 #include "battle/pop_save_record.h"
 #include "battle/word_library_state.h"
 
@@ -13,7 +17,42 @@ const QuizQuestion& Quiz::Build() {
   if (modes.sequentialMode && !modes.scheduleMode)
     sequentialPrevious = static_cast<int64_t>(m_libraries.Picker().SequentialPosition()) - 1;
   m_question = BuildQuizQuestion(m_libraries.Library(), line, m_settings, sequentialPrevious, m_random);
+  // The stage the word stood in before this pick: a scheduled pick has just moved it on.
+  const WordPicker& picker = m_libraries.Picker();
+  m_stageBefore = picker.ScheduledMark() ? picker.LastServedStage() : picker.Table().StageOf(static_cast<int64_t>(line));
+  MarkShown();
   return m_question;
+}
+
+void Quiz::MarkShown() {
+  if (m_clock) m_shownTick = m_clock->TickCount();
+}
+
+void Quiz::RecordAnswer(bool right) {
+  AnswerRecord record;
+  const size_t line = m_libraries.CurrentLineIndex();
+  std::string library = m_libraries.ScheduleName();
+  if (library.ends_with(".abhs")) library.resize(library.size() - 5);
+  record.library = GbkToUtf8(library);
+  record.line = static_cast<int64_t>(line);
+  const std::string& text = line < m_libraries.Library().Size() ? m_libraries.Library().Line(line) : std::string();
+  record.word = GbkToUtf8(std::string_view(text).substr(0, text.find('=')));
+  record.right = right;
+  record.way = m_way.way;
+  record.typing = m_way.typing;
+  record.listening = m_way.listening;
+  record.stageBefore = m_stageBefore;
+  record.stageAfter = m_libraries.Picker().Table().StageOf(static_cast<int64_t>(line));
+  if (m_clock) {
+    const LocalDateTime now = m_clock->Now();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day, now.hour,
+                  now.minute, now.second);
+    record.time = stamp;
+    record.answerMs = static_cast<int64_t>(m_clock->TickCount() - m_shownTick);
+  }
+  if (m_history) m_history->Record(record);  // a history that cannot write never stops the quiz
+  m_session.push_back(std::move(record));
 }
 
 void Quiz::MoveCorrectChoiceToFirstSlot() {
@@ -29,6 +68,7 @@ AnswerVerdict Quiz::Answer(int slot, QuizForm form) {
   if (slot == m_question.correctSlot) {
     if (m_counters) m_counters->Set(TPopSaveRecord::kRightClicks, m_counters->Get(TPopSaveRecord::kRightClicks) + 1);
     m_libraries.NoteCorrectAnswer(m_libraries.CurrentLineIndex());
+    RecordAnswer(true);
     return AnswerVerdict::Right;
   }
   if (form == QuizForm::Window) {
@@ -36,6 +76,7 @@ AnswerVerdict Quiz::Answer(int slot, QuizForm form) {
     if (m_counters) m_counters->Set(TPopSaveRecord::kWrongClicks, m_counters->Get(TPopSaveRecord::kWrongClicks) + 1);
     QueueCurrentForRepeat();
   }
+  RecordAnswer(false);
   return AnswerVerdict::Wrong;
 }
 

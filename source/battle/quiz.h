@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "battle/answer_history_store.h"
 #include "battle/quiz_question.h"
+#include "common/clock.h"
 
 namespace duvelin {
 
@@ -19,6 +22,14 @@ class TPopSaveRecord;
 enum class AnswerVerdict { NoQuestion, Right, Wrong };
 enum class QuizForm { Window, InPage };
 
+// How the open question is asked, for the answer history: "battle 1".."battle 7", "page",
+// "trainer"; typed or heard.
+struct AnswerWay {
+  std::string way;
+  bool typing = false;
+  bool listening = false;
+};
+
 class Quiz {
  public:
   Quiz(WordLibraryState& libraries, Random& random) : m_libraries(libraries), m_random(random) {}
@@ -26,6 +37,18 @@ class Quiz {
   // The statistics' click totals; none: not counted.
   void SetCounters(TPopSaveRecord* record) { m_counters = record; }
   void SetSettings(const QuestionSettings& settings) { m_settings = settings; }
+  // Every answer goes to the history (none: not recorded), timed by the clock.
+  void SetHistory(AnswerHistoryStore* history, Clock* clock) {
+    m_history = history;
+    m_clock = clock;
+  }
+  void SetWay(AnswerWay way) { m_way = std::move(way); }
+  AnswerWay& Way() { return m_way; }
+  // The choices are in front of the learner: the answer's time counts from here.
+  void MarkShown();
+  // The answers since the last StartSession, as recorded (also without a history).
+  void StartSession() { m_session.clear(); }
+  const std::vector<AnswerRecord>& SessionAnswers() const { return m_session; }
   const QuestionSettings& Settings() const { return m_settings; }
 
   // BuildQuestion's choice of line and the question: picks until the line can be asked.
@@ -42,6 +65,11 @@ class Quiz {
   AnswerVerdict Answer(int slot, QuizForm form);
   // The typing countdown ran out: the word is queued for repeating.
   void QueueCurrentForRepeat();
+  // The same, counted in the history as a wrong answer.
+  void AnswerTimedOut() {
+    QueueCurrentForRepeat();
+    RecordAnswer(false);
+  }
 
   // The in-page form. `speak` says the question text; `battleOver` runs after the last right
   // answer (the main window's notice 36).
@@ -59,6 +87,7 @@ class Quiz {
 
  private:
   std::string InPageQuestion();
+  void RecordAnswer(bool right);
 
   WordLibraryState& m_libraries;
   Random& m_random;
@@ -71,6 +100,12 @@ class Quiz {
   int32_t m_listeningEvery = 0;
   int32_t m_remaining = 0;
   int32_t m_done = 1;
+  AnswerHistoryStore* m_history = nullptr;
+  Clock* m_clock = nullptr;
+  AnswerWay m_way;
+  int m_stageBefore = 0;
+  uint32_t m_shownTick = 0;
+  std::vector<AnswerRecord> m_session;
 };
 
 }  // namespace duvelin

@@ -56,6 +56,7 @@ size_t WordPicker::SchedulePick(size_t librarySize) {
     if (served && served->lineIndex >= 0 && static_cast<uint64_t>(served->lineIndex) < librarySize) {
       pick = static_cast<size_t>(served->lineIndex);
       m_scheduledMark = true;
+      m_lastServedStage = served->stage;
     }
     if (m_lastSchedulePick != pick) {
       m_lastSchedulePick = pick;

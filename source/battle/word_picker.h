@@ -50,6 +50,8 @@ class WordPicker {
   void SetCurrentLineIndex(size_t lineIndex) { m_currentLineIndex = lineIndex; }
   // Set when the last schedule pick came from a due stage.
   bool ScheduledMark() const { return m_scheduledMark; }
+  // The stage (1..8) the last scheduled pick was served from; meaningful while ScheduledMark().
+  int LastServedStage() const { return m_lastServedStage; }
 
   // One position for all libraries, kept in the window's saved state.
   size_t SequentialPosition() const { return m_sequentialPosition; }
@@ -72,6 +74,7 @@ class WordPicker {
   AbhsTable m_table;
   size_t m_currentLineIndex = 0;
   bool m_scheduledMark = false;
+  int m_lastServedStage = 0;
   std::optional<size_t> m_lastSchedulePick;
   int m_lastScheduleRepeats = 0;
   size_t m_sequentialPosition = 0;

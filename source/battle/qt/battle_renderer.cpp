@@ -141,6 +141,7 @@ void BattleRenderer::DrawChoiceBar(std::string_view gbkText, int bar, ChoiceColo
   QColor text = Colour(d.game_C_color_R, d.game_C_color_G, d.game_C_color_B);
   if (colour == ChoiceColour::Red) text = QColor(255, 0, 0);
   if (colour == ChoiceColour::Green) text = QColor(0, 128, 0);
+  m_barTexts[static_cast<size_t>(bar)] = std::string(gbkText);
   m_barPictures[static_cast<size_t>(bar)] = TextBar(gbkText, kChoiceBarHeight, d.game_cn_size, 11, text,
                                                     Colour(d.game_BC_color_R, d.game_BC_color_G, d.game_BC_color_B), false);
 }
@@ -156,6 +157,7 @@ void BattleRenderer::DrawPlaceholders(Random& random) {
       painter.drawLine(stroke.x1, stroke.y1, stroke.x2, stroke.y2);
     }
     m_barPictures[static_cast<size_t>(bar)] = picture;
+    m_barTexts[static_cast<size_t>(bar)].clear();
   }
 }
 

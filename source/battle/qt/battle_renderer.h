@@ -85,6 +85,8 @@ class BattleRenderer {
   // The pictures as made (for tests and the tool).
   const QImage& WordBarPicture() const { return m_barPictures[0]; }
   const QImage& ChoiceBarPicture(int bar) const { return m_barPictures[static_cast<size_t>(bar)]; }
+  // The text a choice bar was last drawn with (GBK), empty for a placeholder.
+  const std::string& ChoiceBarText(int bar) const { return m_barTexts[static_cast<size_t>(bar)]; }
 
  private:
   QImage TextBar(std::string_view gbkText, int height, int pointSize, int shrinkTo, QColor text, QColor background,
@@ -95,6 +97,7 @@ class BattleRenderer {
   const EffectPresets& m_effects;
   BarLayout m_layout;
   LineList m_beginnings, m_endings;
+  std::array<std::string, 4> m_barTexts;
   QImage m_particlePicture;
   QImage m_backgroundLeft, m_backgroundRight;
   int m_background = 0;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include "battle/answer_history_store.h"
 #include "battle/battle_options.h"
 #include "battle/battle_scene.h"
 #include "battle/pop_save_record.h"
@@ -134,6 +135,11 @@ Status TForm_pop::OnCreate(ShellServices& services, BattleWindowOwner& owner) {
       // The quiz on these libraries, counting into the statistics; the battles with their finds.
       m_quiz = std::make_unique<Quiz>(*m_libraries, services.random);
       m_quiz->SetCounters(&m_state->Record());
+      m_history = std::make_unique<AnswerHistoryStore>(
+          services.folder.Resolve(kAnswerHistoryPath), [&services](const std::string& message) {
+            services.prompter.ShowMessage(message, "提示", Prompter::Buttons::Ok, Prompter::Icon::Information);
+          });
+      m_quiz->SetHistory(m_history.get(), m_clock.get());
       m_rules = std::make_unique<BattleRules>(static_cast<BattleStage&>(*this), services.random);
       m_herbFinds = ReadProtectedText(services.folder.Resolve("dat\\const_cy.upp"), PasswordKind::Derived);
       m_mineralFinds = ReadProtectedText(services.folder.Resolve("dat\\const.upp"), PasswordKind::Derived);

@@ -42,6 +42,7 @@ namespace duvelin {
 
 struct ShellServices;
 class SystemClock;
+class AnswerHistoryStore;
 class BattleWindowState;
 class Pronunciation;
 class BattleWindowOwner;
@@ -286,6 +287,8 @@ class TForm_pop final : public QDialog,
 
   QComboBox* m_libraryBox = nullptr;
   std::unique_ptr<SystemClock> m_clock;
+  // Every answer of the quiz, opened on the first one.
+  std::unique_ptr<AnswerHistoryStore> m_history;
   std::unique_ptr<BattleWindowState> m_state;
   std::unique_ptr<DesktopOpener> m_opener;
   std::unique_ptr<WordLibraryState> m_libraries;

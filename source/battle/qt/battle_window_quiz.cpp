@@ -82,6 +82,8 @@ BattleOutcome TForm_pop::RunBattle(const BattleRequest& request) {
   m_rules->Open(request.mode, request.parameter);
   setWindowTitle(FromUtf8(m_rules->Caption()));
   m_noEscape = request.noEscape;
+  m_quiz->StartSession();
+  m_quiz->Way() = AnswerWay{"battle " + std::to_string(request.mode)};
 
   // The opening: the animation's speed, the counters, the scene cleared of the last battle.
   m_inputReady = false;
@@ -175,6 +177,9 @@ void TForm_pop::DrawChoiceBars() {
 
 void TForm_pop::ShowChoices() {
   if (!m_battleRunning) return;
+  m_quiz->Way().typing = TypingApplies();
+  m_quiz->Way().listening = m_listening;
+  m_quiz->MarkShown();
   if (m_rules->ShowsChoicePrompts()) ShowStatus(StatusLine::Upper, Utf8ToGbk(kChooseAnswerText));
   DrawChoiceBars();
   RenderFrame();
@@ -196,9 +201,13 @@ void TForm_pop::AnswerChoice(int slot) {
   if (!m_quiz || !m_battleRunning || m_choicesState != 1 || m_quiz->Answered()) return;
   const int correct = m_quiz->Question().correctSlot;
   const std::string correctText = m_quiz->Question().CorrectChoice();
+  const auto& choices = m_quiz->Question().choices;
+  const std::string chosenText =
+      slot >= 0 && static_cast<size_t>(slot) < choices.size() ? choices[static_cast<size_t>(slot)] : correctText;
   const AnswerVerdict verdict = m_quiz->Answer(slot, QuizForm::Window);
   if (verdict == AnswerVerdict::NoQuestion) return;
-  // Answered: the bars now all show the right answer, the right one in green.
+  // Answered: the right answer in green on its bar; a wrong choice keeps its own text, in red,
+  // so that the learner sees what was picked beside what was right.
   m_choicesState = 0;
   m_hintTimer->stop();
   SetHoveredBar(0);
@@ -210,7 +219,7 @@ void TForm_pop::AnswerChoice(int slot) {
     m_renderer->DrawWordBar(m_quiz->Question().text);
   }
   if (verdict == AnswerVerdict::Wrong) {
-    m_renderer->DrawChoiceBar(correctText, slot + 1, ChoiceColour::Red);
+    m_renderer->DrawChoiceBar(chosenText, slot + 1, ChoiceColour::Red);
     RenderFrame();
     AnswerOutcome(false);
   } else {
@@ -399,7 +408,7 @@ void TForm_pop::TypingTick() {
   if (m_typingCounter < 0) ++m_typingCounter;
   if (m_typingCountdown <= 0) {
     // Out of time: the word comes again soon, and the answer counts as wrong.
-    m_quiz->QueueCurrentForRepeat();
+    m_quiz->AnswerTimedOut();
     HideTypingBox();
     m_choicesState = 0;
     RenderFrame();
@@ -459,6 +468,7 @@ std::string TForm_pop::InlineBattleHtml(int32_t parameter) {
   if (!m_quiz || !m_services) return std::string();
   m_quiz->SetSettings({m_reverseBox->isChecked(), m_services->options.quiz.not_tiankong != 0});
   m_quiz->SetListeningEvery(m_services->options.quiz.game_tingli_i);
+  m_quiz->Way() = AnswerWay{"page"};
   m_quiz->SetInPageActions(
       [this](const std::string& text) {
         if (m_pronunciation && m_readAloudEnabled) m_pronunciation->PronounceWord(text);

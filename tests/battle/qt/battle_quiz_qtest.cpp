@@ -38,6 +38,17 @@ int RedPixels(const QImage& picture) {
   return red;
 }
 
+// The number of clearly green pixels (the right answer's colour, RGB 0,128,0).
+int GreenPixels(const QImage& picture) {
+  int green = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      green += c.green() > 90 && c.red() < 60 && c.blue() < 60;
+    }
+  return green;
+}
+
 class BattleQuizTest : public QObject {
   Q_OBJECT
 
@@ -100,13 +111,19 @@ class BattleQuizTest : public QObject {
       wrongBar = (question.correctSlot + 1) % 3 + 1;
       ClickBar(wrongBar);
       red = RedPixels(Window().Renderer()->ChoiceBarPicture(wrongBar));
+      // The chosen bar keeps its own text, in red; the right one shows the right text, in green.
+      QCOMPARE(Window().Renderer()->ChoiceBarText(wrongBar), question.choices[static_cast<size_t>(wrongBar - 1)]);
+      QVERIFY(question.choices[static_cast<size_t>(wrongBar - 1)] != question.CorrectChoice());
+      QCOMPARE(Window().Renderer()->ChoiceBarText(question.correctSlot + 1), question.CorrectChoice());
+      QVERIFY(GreenPixels(Window().Renderer()->ChoiceBarPicture(question.correctSlot + 1)) > 20);
+      QCOMPARE(RedPixels(Window().Renderer()->ChoiceBarPicture(question.correctSlot + 1)), 0);
       if (qEnvironmentVariableIsSet("DUVELIN_SCREENSHOTS"))
         Window().grab().save(qEnvironmentVariable("DUVELIN_SCREENSHOTS") + QStringLiteral("/battle_wrong.png"));
     });
     const BattleOutcome outcome = Window().RunBattle(Battle(kQuizBattle, 1));
     QVERIFY(asked);
     QCOMPARE(outcome.result, 2);
-    QVERIFY(red > 20);  // the clicked bar shows the right text in red
+    QVERIFY(red > 20);  // the clicked bar is red
     QVERIFY(!Window().isVisible());
     const TPopSaveRecord& record = Window().State()->Record();
     QCOMPARE(record.Get(TPopSaveRecord::kRightClicks), 1);
