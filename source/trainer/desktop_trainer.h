@@ -41,6 +41,7 @@ inline constexpr char kMenuSpeakChinese[] = "朗读中文";
 inline constexpr char kMenuNoChineseVoice[] = "中文朗读引擎不存在";
 inline constexpr char kMenuWholeChinese[] = "中文整句朗读";
 inline constexpr char kMenuPause[] = "暂停";
+inline constexpr char kMenuSummary[] = "本次小结";
 inline constexpr char kMenuResume[] = "继续朗读";
 inline constexpr char kClosedNotice[] =
     "您临时关闭了桌面背单词窗口，可以在“游戏设置”界面内选择是否关闭或开启此窗口。";

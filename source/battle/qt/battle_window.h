@@ -43,6 +43,7 @@ namespace duvelin {
 struct ShellServices;
 class SystemClock;
 class AnswerHistoryStore;
+class SessionSummaryWindow;
 class BattleWindowState;
 class Pronunciation;
 class BattleWindowOwner;
@@ -120,6 +121,8 @@ class TForm_pop final : public QDialog,
   // the bars (`done` runs at its end, after 60 animation ticks), a pause that keeps frames and
   // events flowing, and a battle sound (0–3) while battle sounds are on.
   BattleRenderer* Renderer() const { return m_renderer.get(); }
+  // The summary of the last battle that had answers or a result; null before the first.
+  SessionSummaryWindow* Summary() const { return m_summary; }
   BattleScenePanel& Panel() const { return *m_panel; }
   void RenderFrame();
   void StartFlyIn(std::function<void()> done = {});
@@ -273,6 +276,10 @@ class TForm_pop final : public QDialog,
   GomokuGame m_gomoku;
   int m_gomokuLevel = 0;
   bool m_gomokuOver = false;
+  // How a mini-game ended, for the summary (UTF-8); empty for the quiz kinds.
+  std::string m_endText;
+  SessionSummaryWindow* m_summary = nullptr;
+  void ShowSessionSummary();
   std::unique_ptr<GomokuEngineProcess> m_engine;
 
   std::unique_ptr<EffectPresets> m_effects;

@@ -70,10 +70,12 @@ void TForm_pop::BubbleTick() {
     case BubbleGame::Step::Aim: break;
     case BubbleGame::Step::Ask: BuildQuestion(); break;
     case BubbleGame::Step::Won:
+      m_endText = "您获胜！泡泡全部消除了。";
       PauseWithAnimation(3000);
       End(1);
       break;
     case BubbleGame::Step::Lost:
+      m_endText = "您输了。泡泡落到了底线。";
       PauseWithAnimation(2000);
       End(2);
       break;
@@ -135,6 +137,7 @@ void TForm_pop::GomokuTick() {
 
 void TForm_pop::GomokuEnds(int32_t result, const std::string& stripText, int pauseMs) {
   m_gomokuOver = true;
+  m_endText = stripText;
   ShowGomokuStrip(Utf8ToGbk(stripText));
   PauseWithAnimation(pauseMs);
   End(result);

@@ -17,6 +17,8 @@
 #include "battle/qt/battle_renderer.h"
 #include "battle/qt/battle_scene_panel.h"
 #include "battle/qt/battle_window.h"
+#include "battle/qt/session_summary_window.h"
+#include "battle/session_summary.h"
 #include "battle/quiz.h"
 #include "battle/word_library_state.h"
 #include "common/gbk_text.h"
@@ -83,6 +85,7 @@ BattleOutcome TForm_pop::RunBattle(const BattleRequest& request) {
   setWindowTitle(FromUtf8(m_rules->Caption()));
   m_noEscape = request.noEscape;
   m_quiz->StartSession();
+  m_endText.clear();
   m_quiz->Way() = AnswerWay{"battle " + std::to_string(request.mode)};
 
   // The opening: the animation's speed, the counters, the scene cleared of the last battle.
@@ -112,15 +115,37 @@ BattleOutcome TForm_pop::RunBattle(const BattleRequest& request) {
     QMetaObject::invokeMethod(this, &TForm_pop::AskFirstQuestion, Qt::QueuedConnection);
   RenderFrame();
   m_panel->setFocus();
-  exec();
+  const int modalResult = exec();
   m_battleRunning = false;
   CloseMiniGames();
+  ShowSessionSummary();
 
-  outcome.result = m_rules->Ended() ? m_rules->Result() : 2;
+  // The mini-games end the window with their own result (1 won); a quiz kind's is its rules'.
+  const bool miniGame = request.mode == kBubbleBattle || request.mode == kGomokuBattle;
+  if (miniGame)
+    outcome.result = modalResult == 1 ? 1 : 2;
+  else
+    outcome.result = m_rules->Ended() ? m_rules->Result() : 2;
   outcome.rightCount = m_rules->RightCount();
   outcome.digCounter = m_state->Record().Get(TPopSaveRecord::kWindowValue);
   outcome.finds = m_rules->Finds();
   return outcome;
+}
+
+void TForm_pop::ShowSessionSummary() {
+  const PickerModes& modes = m_libraries->Picker().Modes();
+  SessionSummary summary =
+      SummariseSession(m_quiz->SessionAnswers(), m_libraries->Library(), m_libraries->Picker().Table(),
+                       PackFatDateTime(m_clock->Now()), modes.RepeatGap() >= 0, modes.scheduleMode);
+  summary.result = m_endText;
+  if (summary.IsEmpty()) return;
+  if (!m_summary) {
+    m_summary = new SessionSummaryWindow(this);
+    m_summary->SetSpeaker([this](const std::string& word) {
+      if (m_pronunciation) m_pronunciation->PronounceWord(Utf8ToGbk(word));
+    });
+  }
+  m_summary->ShowSummary(BattleSummaryView(summary), this);
 }
 
 void TForm_pop::AskFirstQuestion() {

@@ -1,5 +1,8 @@
 #include "trainer/qt/trainer_window.h"
 
+#include "battle/qt/session_summary_window.h"
+#include "common/gbk_text.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
@@ -7,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "battle/pronunciation.h"
 #include "battle/qt/battle_window.h"
 #include "common/qt/font_substitutions.h"
 #include "common/qt/qt_message_poster.h"
@@ -87,6 +91,7 @@ void TForm_chinese::BuildMenu() {
     m_trainer->TogglePause();
     UpdateMenu();
   });
+  m_menu->addAction(FromUtf8(kMenuSummary), this, &TForm_chinese::ShowSessionSummary);
 }
 
 void TForm_chinese::UpdateMenu() {
@@ -106,6 +111,7 @@ void TForm_chinese::ToggleOption(TrainerOption option) {
 
 void TForm_chinese::AttachBattleWindow(TForm_pop& battleWindow) {
   if (!battleWindow.Libraries() || !battleWindow.Pronouncer()) return;
+  m_pronouncer = battleWindow.Pronouncer();
   m_trainer = std::make_unique<DesktopTrainer>(m_services.folder, m_services.scheduler, *m_chineseVoice.engine,
                                                *battleWindow.Pronouncer(), *battleWindow.Libraries(),
                                                static_cast<TrainerDisplay&>(*this),
@@ -129,7 +135,33 @@ void TForm_chinese::StopChinese() {
   if (m_trainer) m_trainer->StopChinese();
 }
 
+void TForm_chinese::ShowSessionSummary() {
+  if (!m_summary) {
+    m_summary = new SessionSummaryWindow(this);
+    m_summary->SetSpeaker([this](const std::string& word) {
+      if (m_pronouncer) m_pronouncer->PronounceWord(Utf8ToGbk(word));
+    });
+  }
+  SummaryView view;
+  const qint64 minutes = m_sessionClock.isValid() ? (m_sessionClock.elapsed() + 30000) / 60000 : 0;
+  view.lines.push_back("本次看过 " + std::to_string(m_sessionWords.size()) + " 个单词，用时 " + std::to_string(minutes) +
+                       " 分钟。");
+  view.wordsCaption = "本次看过的单词：";
+  view.words = m_sessionWords;
+  view.footer = "单词来自当前词库，复习计划和错题在背单词窗口的小结与学习统计里。";
+  m_summary->ShowSummary(view, this);
+}
+
 void TForm_chinese::ShowWord(const std::string& english, const std::string& chinese) {
+  if (!english.empty()) {
+    const std::string word = GbkToUtf8(english);
+    // A meaning as a learner reads it: without a library's distractor markers.
+    std::string meaning = GbkToUtf8(chinese);
+    meaning = meaning.substr(0, std::min(meaning.find(";+"), meaning.find(";-")));
+    bool seen = false;
+    for (const SummaryWord& shown : m_sessionWords) seen = seen || shown.word == word;
+    if (!seen) m_sessionWords.push_back({word, meaning});
+  }
   m_english->setText(FromGbk(english));
   m_chinese->setText(FromGbk(chinese));
   // The word is on screen before its letters are heard. Painting at once is enough: running
@@ -154,6 +186,11 @@ bool TForm_chinese::event(QEvent* event) {
 
 void TForm_chinese::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // A new session each time the window comes back on the screen.
+  if (!event->spontaneous()) {
+    m_sessionWords.clear();
+    m_sessionClock.start();
+  }
   if (m_trainer) m_trainer->Show();
 }
 

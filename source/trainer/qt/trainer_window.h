@@ -5,6 +5,7 @@
 // trainer's; this window only shows and forwards.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "common/qt/speech_devices.h"
+#include "battle/session_summary.h"
 #include "trainer/desktop_trainer.h"
 
 class QAction;
@@ -20,6 +22,9 @@ class QMenu;
 class QPushButton;
 
 namespace duvelin {
+
+class Pronunciation;
+class SessionSummaryWindow;
 
 struct ShellServices;
 class TForm_pop;
@@ -48,6 +53,7 @@ class TForm_chinese final : public QWidget, private TrainerDisplay {
   // Null until the battle window is attached.
   DesktopTrainer* Trainer() const { return m_trainer.get(); }
   QMenu& Menu() const { return *m_menu; }
+  SessionSummaryWindow* Summary() const { return m_summary; }
   QPushButton& MenuButton() const { return *m_menuButton; }
   QLabel& EnglishLabel() const { return *m_english; }
   QLabel& ChineseLabel() const { return *m_chinese; }
@@ -77,6 +83,12 @@ class TForm_chinese final : public QWidget, private TrainerDisplay {
   QMenu* m_menu = nullptr;
   QAction* m_optionActions[4] = {nullptr, nullptr, nullptr, nullptr};
   QAction* m_pauseAction = nullptr;
+  // The words shown since the window last came on the screen, for "本次小结" (UTF-8).
+  std::vector<SummaryWord> m_sessionWords;
+  QElapsedTimer m_sessionClock;
+  SessionSummaryWindow* m_summary = nullptr;
+  Pronunciation* m_pronouncer = nullptr;
+  void ShowSessionSummary();
 };
 
 }  // namespace duvelin

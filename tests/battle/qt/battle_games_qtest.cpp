@@ -11,6 +11,7 @@
 #include "battle/qt/battle_renderer.h"
 #include "battle/qt/battle_scene_panel.h"
 #include "battle/qt/battle_window.h"
+#include "battle/qt/session_summary_window.h"
 #include "battle/quiz.h"
 #include "common/line_list.h"
 #include "gomoku/qt/gomoku_engine_process.h"
@@ -97,6 +98,28 @@ class BattleGamesTest : public QObject {
     QCOMPARE(outcome.result, 2);
     QVERIFY(!Window().Engine());
     QVERIFY(QTest::qWaitFor([pid] { return !ProcessAlive(pid); }, 3000));
+  }
+
+  // A won game: the command has its result when the window goes, and the result stays on the
+  // screen in the summary until a key is pressed.
+  void aGomokuResultStaysUntilAKey() {
+    Start(true);
+    QTimer::singleShot(0, [&] {
+      GomokuGame& game = Window().Gomoku();
+      for (int move = 0; move < 5; ++move) {
+        Window().GomokuPress(CellPoint(move, 0));
+        if (move < 4) QVERIFY(QTest::qWaitFor([&] { return game.ComputerMoves() == move + 1; }, kWaitMs));
+      }
+    });
+    QCOMPARE(Window().RunBattle(BattleRequest{7, 0, 0, BattleOpening::Plain, {}, 0, false}).result, 1);
+    QVERIFY(!Window().isVisible());
+    SessionSummaryWindow* summary = Window().Summary();
+    QVERIFY(summary && summary->isVisible());
+    QVERIFY(summary->ShownLines().value(0).startsWith(QString::fromUtf8("您获胜！")));
+    QTest::qWait(1500);
+    QVERIFY(summary->isVisible());
+    QTest::keyClick(summary, Qt::Key_Space);
+    QVERIFY(!summary->isVisible());
   }
 
   void gomokuAgainstOurEngine() {

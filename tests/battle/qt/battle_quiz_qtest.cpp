@@ -11,6 +11,7 @@
 #include "battle/qt/battle_renderer.h"
 #include "battle/qt/battle_scene_panel.h"
 #include "battle/qt/battle_window.h"
+#include "battle/qt/session_summary_window.h"
 #include "battle/quiz.h"
 #include "common/line_list.h"
 #include "shell/qt/application_windows.h"
@@ -125,6 +126,17 @@ class BattleQuizTest : public QObject {
     QCOMPARE(outcome.result, 2);
     QVERIFY(red > 20);  // the clicked bar is red
     QVERIFY(!Window().isVisible());
+    // The summary stays after the window: the counts and the missed word with its meaning.
+    SessionSummaryWindow* summary = Window().Summary();
+    QVERIFY(summary && summary->isVisible());
+    const QStringList lines = summary->ShownLines();
+    QVERIFY2(lines.contains(QString::fromUtf8("答对 1 题，答错 1 题，正确率 50%")), qPrintable(lines.join('|')));
+    const std::string missed = Window().CurrentQuiz()->SessionAnswers().back().word;
+    QVERIFY(lines.contains(QString::fromStdString(missed)));
+    QVERIFY(lines.contains(QString::fromStdString("fruit " + missed)));
+    if (qEnvironmentVariableIsSet("DUVELIN_SCREENSHOTS"))
+      summary->grab().save(qEnvironmentVariable("DUVELIN_SCREENSHOTS") + QStringLiteral("/summary.png"));
+    summary->close();
     const TPopSaveRecord& record = Window().State()->Record();
     QCOMPARE(record.Get(TPopSaveRecord::kRightClicks), 1);
     QCOMPARE(record.Get(TPopSaveRecord::kWrongClicks), 1);

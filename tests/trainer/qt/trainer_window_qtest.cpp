@@ -3,6 +3,7 @@
 // the window (letters, the English word through the battle window's pronunciation, the
 // meaning) and the pause after it; the options file; pause; "关闭本窗口"; and the menu without
 // a Chinese voice.
+#include "battle/qt/session_summary_window.h"
 #include "trainer/qt/trainer_window.h"
 
 #include <QAction>
@@ -71,7 +72,7 @@ class TrainerWindowTest : public QObject {
     QCOMPARE(window->ChineseLabel().font().pixelSize(), 19);
     QCOMPARE(window->MenuButton().text(), FromUtf8("菜单"));
     const std::vector<std::string> expected = {"显示游戏窗口", "隐藏窗口(继续朗读)", "关闭本窗口", "英文朗读引擎设置", "-",
-                                               "朗读字母", "朗读单词", "朗读中文", "中文整句朗读", "-", "暂停"};
+                                               "朗读字母", "朗读单词", "朗读中文", "中文整句朗读", "-", "暂停", "本次小结"};
     QCOMPARE(MenuCaptions(), expected);
     for (std::string_view option : {"朗读字母", "朗读单词", "朗读中文", "中文整句朗读"}) {
       QVERIFY(MenuItem(option)->isCheckable());
@@ -105,6 +106,16 @@ class TrainerWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(Trainer().IsCycleRunning(), kWaitMs);
     QVERIFY(Trainer().Countdown() > 0 && Trainer().Countdown() <= kTrainerPauseTicks);
     QCOMPARE(EnglishVoice().spoken.size(), size_t{1});
+
+    // The menu's summary of this session: the word seen, with its meaning, once.
+    MenuItem("本次小结")->trigger();
+    QVERIFY(window->Summary() && window->Summary()->isVisible());
+    const QStringList lines = window->Summary()->ShownLines();
+    QVERIFY2(lines.contains(FromUtf8("本次看过 1 个单词，用时 0 分钟。")), qPrintable(lines.join('|')));
+    QVERIFY(lines.contains(QStringLiteral("apple")));
+    QVERIFY(lines.contains(FromUtf8("n. 苹果 水果")));
+    QTest::keyClick(window->Summary(), Qt::Key_Escape);
+    QVERIFY(!window->Summary()->isVisible());
   }
 
   void anOptionClickIsStoredAndPauseShowsTheNextAction() {
