@@ -24,11 +24,21 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: duvelin-tool library list [--program-folder DIR]\n"
     "       duvelin-tool library stats [--program-folder DIR]\n"
+    "       duvelin-tool library import FILE [--name NAME] [--replace] [--word-field N]\n"
+    "                    [--meaning-field N] [--program-folder DIR]\n"
+    "       duvelin-tool library export LIBRARY --to FILE [--program-folder DIR]\n"
     "       duvelin-tool library picks FILE --count N --mode random|sequential|schedule --seed S\n"
     "                    [--start \"YYYY-MM-DD HH:MM:SS\"] [--step SECONDS] [--rep G]\n"
     "                    [--wrong I,J...] [--show-stages] [--program-folder DIR]\n"
     "\n"
     "list   prints the entries of the word-library list in order.\n"
+    "import makes Lib\\NAME.ini (NAME: the file's name unless given) from a CSV or tab-separated\n"
+    "       file (word and meaning; UTF-8 or GBK), a plain list of words (meanings from the\n"
+    "       dictionary) or an Anki deck (.apkg; --word-field and --meaning-field pick its fields,\n"
+    "       counted from 1). An existing library is kept unless --replace. Prints how many words\n"
+    "       came in and how many were skipped and why.\n"
+    "export writes LIBRARY (a file, or a name in Lib\\) as CSV (--to *.csv) or as the\n"
+    "       tab-separated text flash-card programs import (anything else).\n"
     "stats  prints each library of the list with its number of word lines (lines holding \"=\";\n"
     "       empty lines and [section] lines are not counted).\n"
     "picks  simulates N questions on the library FILE (a path, or a data path below the\n"
@@ -253,12 +263,14 @@ int RunLibraryCommand(const Arguments& args) {
       return 0;
     }
   }
+  if (args[0] == "import") return RunLibraryImport(Arguments(args.begin() + 1, args.end()));
+  if (args[0] == "export") return RunLibraryExport(Arguments(args.begin() + 1, args.end()));
   Options options;
   if (auto error = ParseOptions(Arguments(args.begin() + 1, args.end()), options)) return Fail(*error);
   if (args[0] == "list") return RunList(options);
   if (args[0] == "stats") return RunStats(options);
   if (args[0] == "picks") return RunPicks(options);
-  return Fail("unknown subcommand '" + args[0] + "' (list, stats, picks; try --help)");
+  return Fail("unknown subcommand '" + args[0] + "' (list, stats, import, export, picks; try --help)");
 }
 
 }  // namespace duvelin::tool

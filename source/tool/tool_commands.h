@@ -31,6 +31,8 @@ int RunLrcCommand(const Arguments& args);
 int RunMusicCommand(const Arguments& args);
 int RunRedCommand(const Arguments& args);
 int RunLibraryCommand(const Arguments& args);
+int RunLibraryImport(const Arguments& args);
+int RunLibraryExport(const Arguments& args);
 int RunDictCommand(const Arguments& args);
 int RunQuizCommand(const Arguments& args);
 int RunSceneCommand(const Arguments& args);

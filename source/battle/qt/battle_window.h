@@ -92,6 +92,8 @@ class TForm_pop final : public QDialog,
   QComboBox& LibraryBox() const { return *m_libraryBox; }
   // The box shows the library list again (an entry was added to it), keeping its selection.
   void LibraryListChanged();
+  // "导入词库…": a word list made into a library, listed at once in the box.
+  void ImportLibrary(QWidget* parent);
 
   // The pronunciation service with the English voice; null until creation has read the
   // settings.

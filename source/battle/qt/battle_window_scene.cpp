@@ -21,6 +21,9 @@
 #include "battle/qt/battle_renderer.h"
 #include "battle/qt/battle_scene_panel.h"
 #include "battle/qt/battle_window.h"
+#include "battle/qt/import_library_dialog.h"
+#include "battle/word_library_state.h"
+#include "common/gbk_text.h"
 #include "battle/qt/zoom_overlay.h"
 #include "common/qt/font_substitutions.h"
 #include "common/file_io.h"
@@ -150,9 +153,27 @@ void TForm_pop::BuildOptionsMenu() {
       RenderFrame();
     });
   }
+  // The learner's own libraries in and out; no switch of the record.
+  m_optionsMenu->addSeparator();
+  QAction* import = m_optionsMenu->addAction(QStringLiteral("导入词库…"), this, [this] { ImportLibrary(this); });
+  import->setData(-1);
+  import->setStatusTip(QStringLiteral("从 CSV、制表符分隔的文本、单词列表或 Anki 卡组（.apkg）建立新词库"));
+  QAction* exportAction = m_optionsMenu->addAction(QStringLiteral("导出词库…"), this, [this] {
+    if (m_libraries && m_services) ExportCurrentLibrary(*m_libraries, m_services->prompter, this);
+  });
+  exportAction->setData(-1);
+  exportAction->setStatusTip(QStringLiteral("把当前词库写成 Anki 等背单词软件可以导入的文件"));
   connect(m_optionsMenu, &QMenu::aboutToShow, this, &TForm_pop::UpdateOptionsMenu);
   connect(m_optionsButton, &QPushButton::clicked, this,
           [this] { m_optionsMenu->popup(m_optionsButton->mapToGlobal(QPoint(0, m_optionsButton->height()))); });
+}
+
+void TForm_pop::ImportLibrary(QWidget* parent) {
+  if (!m_services || !m_libraries) return;
+  const std::optional<std::string> name = ImportLibraryDialog::Run(m_services->folder, m_services->prompter, parent);
+  if (!name) return;
+  m_libraries->List().AddFile(Utf8ToGbk(*name));
+  LibraryListChanged();
 }
 
 void TForm_pop::UpdateOptionsMenu() {

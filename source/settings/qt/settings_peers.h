@@ -7,6 +7,8 @@
 
 #include <QFont>
 
+class QWidget;
+
 #include <array>
 #include <string>
 
@@ -36,6 +38,8 @@ class SettingsPeers {
   virtual void TakeSavedSettings() = 0;
   virtual void RefreshReviewSchedule() = 0;
   virtual Status ClearReviewSchedule() = 0;
+  // "导入词库…" of the library page: the battle window's import, over `parent`.
+  virtual void ImportLibrary(QWidget* parent) = 0;
   virtual QFont ReaderFont() = 0;
   virtual void SetReaderFont(const QFont& font) = 0;
 };

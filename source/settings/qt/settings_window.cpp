@@ -454,8 +454,9 @@ QGroupBox* TForm_set::BuildSpeechGroup() {
   m_stop = Button(group, "Button4", "停止");
   QPushButton* library = Button(group, "Button6", "词库选择");
   QPushButton* editLibraries = Button(group, "Button7", "词库编辑");
+  QPushButton* importLibrary = Button(group, "ImportLibrary", "导入词库…");
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* button : {m_listen, m_stop, library, editLibraries}) buttons->addWidget(button);
+  for (QPushButton* button : {m_listen, m_stop, library, editLibraries, importLibrary}) buttons->addWidget(button);
   grid->addLayout(buttons, 2, 2, 1, 2);
   m_realVoice = Box(group, "CheckBox1", "优先使用金山词霸的真人语音功能",
                     "有些软件比如金山词霸等会在您机器上安装有真人发音语音库。如果您安装并使用优质的发音引擎，那么请去掉此勾");
@@ -490,6 +491,9 @@ QGroupBox* TForm_set::BuildSpeechGroup() {
     m_services.prompter.Inform("选择方法：在出现背单词或者战斗窗口时，在窗口的右上角那里下拉选择词库即可。", "词库选择");
   });
   connect(editLibraries, &QPushButton::clicked, this, [this] { OpenProgramFolder("lib\\"); });
+  connect(importLibrary, &QPushButton::clicked, this, [this] {
+    m_peers.ImportLibrary(this);
+  });
   return group;
 }
 

@@ -57,3 +57,9 @@ QFont WindowSettingsPeers::ReaderFont() { return m_main.Reader().font(); }
 void WindowSettingsPeers::SetReaderFont(const QFont& font) { m_main.Reader().setFont(font); }
 
 }  // namespace duvelin
+
+namespace duvelin {
+
+void WindowSettingsPeers::ImportLibrary(QWidget* parent) { m_battle.ImportLibrary(parent); }
+
+}  // namespace duvelin

@@ -23,6 +23,7 @@ class WindowSettingsPeers final : public SettingsPeers {
   void TakeSavedSettings() override;
   void RefreshReviewSchedule() override;
   Status ClearReviewSchedule() override;
+  void ImportLibrary(QWidget* parent) override;
   QFont ReaderFont() override;
   void SetReaderFont(const QFont& font) override;
 

@@ -189,7 +189,7 @@ class BattleWindowTest : public QObject {
     QStringList captions;
     for (QAction* action : menu.actions()) captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(captions, (QStringList{"关闭单词动画", "关闭单词透明效果", "-", "关闭策略窗口动画", "关闭策略窗口透明", "-",
-                                    "启用黑色背景", "-", "关闭怪物叫声", "关闭战斗音效", "-", "恢复默认值"}));
+                                    "启用黑色背景", "-", "关闭怪物叫声", "关闭战斗音效", "-", "恢复默认值", "-", "导入词库…", "导出词库…"}));
     menu.actions().at(0)->trigger();  // word animation off
     menu.actions().at(6)->trigger();  // black background on
     QCOMPARE(program->fixture.prompter.shown.back().text,

@@ -41,6 +41,8 @@ class FakePeers final : public SettingsPeers {
   std::array<std::string, 14> CurrentShortcuts() override { return keys; }
   void TakeSavedSettings() override { ++taken; }
   void RefreshReviewSchedule() override { ++refreshed; }
+  void ImportLibrary(QWidget*) override { ++imports; }
+  int imports = 0;
   Status ClearReviewSchedule() override {
     ++cleared;
     return Status::Ok();
