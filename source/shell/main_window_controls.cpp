@@ -67,6 +67,7 @@ const std::vector<MenuEntry>& SharedMenuEntries() {
                 {"高级", C::Gomoku, 4, V::Hidden, "", {}},
             }},
        }},
+      {"学习统计…", C::Statistics, 0, V::Shown, "当前词库的复习阶段、今后的复习、最近的答题和最常答错的单词", {}},
       {},
       {"复制", C::Copy, 0, V::Shown, "", {}},
       {"添加阅读材料", C::AddMaterial, 0, V::Shown, "", {}},

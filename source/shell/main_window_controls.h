@@ -33,6 +33,7 @@ enum class ShellCommand {
   Gomoku,
   Copy,
   About,
+  Statistics,
 };
 
 enum class ControlKind { Button, Radio, CheckBox };

@@ -17,6 +17,7 @@ const std::map<std::string, Subcommand>& Subcommands() {
       {"voices", {RunVoicesCommand, "list the installed speech voices with their language codes"}},
       {"say", {RunSayCommand, "synthesise a text into a WAV file with an installed voice"}},
       {"library", {RunLibraryCommand, "list the word libraries with their sizes, simulate the word picker and its review schedule"}},
+      {"stats", {RunStatsCommand, "how a library stands: review stages, the next 30 days' reviews, answers, streak, missed words"}},
       {"dict", {RunDictCommand, "look words up in the dictionary as the reader does: phonetic, meaning, exam books"}},
       {"save", {RunSaveCommand, "list the save games, check a save folder, copy a save whole"}},
       {"scene", {RunSceneCommand, "lint scene texts and packed scenes, print the page the game composes for a scene"}},

@@ -34,6 +34,7 @@ int RunLibraryCommand(const Arguments& args);
 int RunLibraryImport(const Arguments& args);
 int RunLibraryExport(const Arguments& args);
 int RunDictCommand(const Arguments& args);
+int RunStatsCommand(const Arguments& args);
 int RunQuizCommand(const Arguments& args);
 int RunSceneCommand(const Arguments& args);
 int RunSaveCommand(const Arguments& args);

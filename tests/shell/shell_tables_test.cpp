@@ -31,7 +31,7 @@ TEST(MainWindowControls, KeysAndHintsOfTheLeftColumn) {
 TEST(MainWindowControls, SharedMenuSeparatorsAndHiddenItems) {
   std::string layout;
   for (const MenuEntry& entry : SharedMenuEntries()) layout += entry.IsSeparator() ? "-" : "x";
-  EXPECT_EQ(layout, "xxx-xx-xxxx-xxx-xx");
+  EXPECT_EQ(layout, "xxxx-xx-xxxx-xxx-xx");
   const MenuEntry& games = SharedMenuEntries()[2];
   ASSERT_EQ(games.children.size(), 2u);
   std::vector<int> gomokuLevels;

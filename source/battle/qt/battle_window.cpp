@@ -9,6 +9,8 @@
 
 #include "battle/answer_history_store.h"
 #include "battle/battle_options.h"
+#include "battle/learning_statistics.h"
+#include "battle/qt/statistics_window.h"
 #include "battle/battle_scene.h"
 #include "battle/pop_save_record.h"
 #include "battle/qt/battle_renderer.h"
@@ -254,7 +256,22 @@ Status TForm_pop::ReadRecords(const std::filesystem::path& folder) {
 
 void TForm_pop::ShowStatistics() {
   if (!m_state || !m_services) return;
-  m_services->prompter.Inform(m_state->StatisticsText(), kStatisticsCaption);
+  // The box's own figures first; the statistics window is offered after them.
+  if (m_services->prompter.ShowMessage(m_state->StatisticsText() + "\n\n打开“学习统计”，查看复习计划和答题记录？",
+                                       kStatisticsCaption, Prompter::Buttons::YesNo,
+                                       Prompter::Icon::Information) == Prompter::Answer::Yes)
+    OpenStatisticsWindow();
+}
+
+void TForm_pop::OpenStatisticsWindow() {
+  if (!m_libraries || !m_clock) return;
+  std::string library = m_libraries->ScheduleName();
+  if (library.ends_with(".abhs")) library.resize(library.size() - 5);
+  const LearningStatistics statistics =
+      ComputeStatistics(GbkToUtf8(library), m_libraries->Library(), m_libraries->Picker().Table(),
+                        m_history ? m_history->Get() : nullptr, m_clock->Now());
+  if (!m_statisticsWindow) m_statisticsWindow = new StatisticsWindow(this);
+  m_statisticsWindow->Show(statistics);
 }
 
 void TForm_pop::ShowTipsPage() {

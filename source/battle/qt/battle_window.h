@@ -44,6 +44,7 @@ struct ShellServices;
 class SystemClock;
 class AnswerHistoryStore;
 class SessionSummaryWindow;
+class StatisticsWindow;
 class BattleWindowState;
 class Pronunciation;
 class BattleWindowOwner;
@@ -110,6 +111,9 @@ class TForm_pop final : public QDialog,
   Status WriteWindowState(const std::filesystem::path& folder);
   // ShowStatistics: play time and clicks in a box (key I in battles).
   void ShowStatistics();
+  // "学习统计": the current library's statistics window.
+  void OpenStatisticsWindow();
+  StatisticsWindow* Statistics() const { return m_statisticsWindow; }
   BattleWindowState* State() const { return m_state.get(); }
   int DoneCount() const { return m_doneCount; }
   // The window's records in a save game: quick slots, review lists and the state record; and
@@ -281,6 +285,7 @@ class TForm_pop final : public QDialog,
   // How a mini-game ended, for the summary (UTF-8); empty for the quiz kinds.
   std::string m_endText;
   SessionSummaryWindow* m_summary = nullptr;
+  StatisticsWindow* m_statisticsWindow = nullptr;
   void ShowSessionSummary();
   std::unique_ptr<GomokuEngineProcess> m_engine;
 

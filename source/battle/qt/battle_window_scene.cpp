@@ -162,6 +162,9 @@ void TForm_pop::BuildOptionsMenu() {
     if (m_libraries && m_services) ExportCurrentLibrary(*m_libraries, m_services->prompter, this);
   });
   exportAction->setData(-1);
+  QAction* statistics = m_optionsMenu->addAction(QStringLiteral("学习统计…"), this, &TForm_pop::OpenStatisticsWindow);
+  statistics->setData(-1);
+  statistics->setStatusTip(QStringLiteral("当前词库的复习阶段、今后的复习、最近的答题和最常答错的单词"));
   exportAction->setStatusTip(QStringLiteral("把当前词库写成 Anki 等背单词软件可以导入的文件"));
   connect(m_optionsMenu, &QMenu::aboutToShow, this, &TForm_pop::UpdateOptionsMenu);
   connect(m_optionsButton, &QPushButton::clicked, this,

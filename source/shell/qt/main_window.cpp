@@ -343,6 +343,9 @@ void TForm1::RunCommand(ShellCommand command, int level) {
     case ShellCommand::About: ShowAbout(); break;
     case ShellCommand::SwitchParagraph: SwitchParagraph(); break;
     case ShellCommand::NewWord: AddNewWord(); break;
+    case ShellCommand::Statistics:
+      if (m_battleWindow) m_battleWindow->OpenStatisticsWindow();
+      break;
     case ShellCommand::ReadWord: m_speech->ReadWord(CurrentPickingMode()); break;
     case ShellCommand::ReadSentence: m_speech->ReadSentence(CurrentPickingMode()); break;
     case ShellCommand::ReadParagraph: m_speech->ReadParagraph(CurrentPickingMode()); break;

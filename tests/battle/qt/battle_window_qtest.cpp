@@ -3,6 +3,11 @@
 // desktop trainer follows the review schedule), the error trap naming the current word, and an
 // edited library offered for saving when the window goes.
 #include "battle/qt/battle_window.h"
+#include "battle/qt/statistics_window.h"
+
+#include <QAbstractBarSeries>
+#include <QBarSet>
+#include <QChartView>
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -146,6 +151,47 @@ class BattleWindowTest : public QObject {
     Window().ShowStatistics();
     QCOMPARE(program->fixture.prompter.shown.back().caption, std::string("信息"));
     QVERIFY(program->fixture.prompter.shown.back().text.find("累计正确的点击：12") != std::string::npos);
+    // The box keeps its figures first and offers the statistics window (answered yes here).
+    QVERIFY(program->fixture.prompter.shown.back().text.rfind("累计游戏时间：", 0) == 0);
+    QVERIFY(Window().Statistics() && Window().Statistics()->isVisible());
+    QCOMPARE(Window().Statistics()->Statistics().library, std::string("水果.ini"));
+    Window().Statistics()->close();
+  }
+
+  // The statistics window draws the figures it is given: the stage bars, the 30 days of due
+  // reviews, the answers stacked right over wrong, the headline and the missed words.
+  void statisticsWindowDrawsTheFigures() {
+    Start();
+    LearningStatistics statistics;
+    statistics.library = "四级词汇.ini";
+    statistics.words = 3849;
+    statistics.stages = {12, 9, 7, 30, 21, 14, 6, 3};
+    statistics.neverAsked = 3700;
+    statistics.learned = 5;
+    for (size_t i = 0; i < statistics.dueByDay.size(); ++i) statistics.dueByDay[i] = static_cast<int>((i * 7) % 11);
+    for (int i = 0; i < 30; ++i)
+      statistics.lastDays.push_back({"2026-11-" + std::string(i + 1 < 10 ? "0" : "") + std::to_string(i + 1),
+                                     i % 4 ? 20 + i : 0, i % 4 ? 15 + i / 2 : 0});
+    statistics.streak = 3;
+    statistics.mostMissed = {{"abandon", 2, 4}, {"ability", 3, 2}};
+    StatisticsWindow window;
+    window.Show(statistics);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* stages = window.findChild<QChartView*>(QStringLiteral("StageChart"));
+    QVERIFY(stages);
+    auto* stageSeries = qobject_cast<QAbstractBarSeries*>(stages->chart()->series().value(0));
+    QVERIFY(stageSeries);
+    QCOMPARE(stageSeries->barSets().at(0)->at(3), 30.0);
+    auto* answers = window.findChild<QChartView*>(QStringLiteral("AnswerChart"));
+    auto* answerSeries = qobject_cast<QAbstractBarSeries*>(answers->chart()->series().value(0));
+    QCOMPARE(answerSeries->barSets().size(), 2);
+    QCOMPARE(answerSeries->barSets().at(0)->at(1), 15.0);  // right
+    QCOMPARE(answerSeries->barSets().at(1)->at(1), 6.0);   // wrong
+    auto* headline = window.findChild<QLabel*>(QStringLiteral("Headline"));
+    QVERIFY(headline->text().contains(FromUtf8("连续学习 3 天")));
+    QVERIFY(window.findChild<QLabel*>(QStringLiteral("Summary"))->text().contains(QStringLiteral("abandon")));
+    if (qEnvironmentVariableIsSet("DUVELIN_SCREENSHOTS"))
+      window.grab().save(qEnvironmentVariable("DUVELIN_SCREENSHOTS") + QStringLiteral("/statistics.png"));
   }
 
   // The window's controls and places, the renderer panel showing the idle scene, the options
@@ -189,7 +235,8 @@ class BattleWindowTest : public QObject {
     QStringList captions;
     for (QAction* action : menu.actions()) captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(captions, (QStringList{"关闭单词动画", "关闭单词透明效果", "-", "关闭策略窗口动画", "关闭策略窗口透明", "-",
-                                    "启用黑色背景", "-", "关闭怪物叫声", "关闭战斗音效", "-", "恢复默认值", "-", "导入词库…", "导出词库…"}));
+                                    "启用黑色背景", "-", "关闭怪物叫声", "关闭战斗音效", "-", "恢复默认值", "-", "导入词库…", "导出词库…",
+                                    "学习统计…"}));
     menu.actions().at(0)->trigger();  // word animation off
     menu.actions().at(6)->trigger();  // black background on
     QCOMPARE(program->fixture.prompter.shown.back().text,

@@ -142,7 +142,7 @@ class MainWindowTest : public QObject {
     const QStringList expected = {
         "显示窗口(hidden)", "背单词",
         "小游戏背单词[泡泡龙[初级,中级,高级],五子棋背单词[白痴级,入门级,熟练级,中级(hidden),高级(hidden)]]",
-        "-", "复制", "添加阅读材料", "-", "单词朗读", "句子朗读", "整段朗读", "全文朗读", "-", "中英切换-段",
+        "学习统计…", "-", "复制", "添加阅读材料", "-", "单词朗读", "句子朗读", "整段朗读", "全文朗读", "-", "中英切换-段",
         "中英切换-全文", "中英文同时显示", "-", "设置…", "作者…"};
     QCOMPARE(MenuTexts(window->SharedMenu()), expected);
     QCOMPARE(window->SharedMenu().actions().value(1)->statusTip(),
