@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/qt/font_substitutions.h"
 #include "common/qt/qt_text.h"
 
@@ -104,8 +106,8 @@ void SessionSummaryWindow::ShowSummary(const SummaryView& view, QWidget* over) {
     // The list as wide as the window's inside, as tall as its rows up to a limit.
     const int listWidth = kWidth - 36 - 2 * scroll->frameWidth() - 18;
     list->setFixedWidth(listWidth);
-    list->adjustSize();
-    const int listHeight = list->heightForWidth(listWidth) > 0 ? list->heightForWidth(listWidth) : list->sizeHint().height();
+    grid->activate();
+    const int listHeight = std::max(grid->totalHeightForWidth(listWidth), list->sizeHint().height()) + 4;
     scroll->setWidget(list);
     scroll->setWidgetResizable(true);
     scroll->setFixedHeight(std::min(kMaxListHeight, listHeight + 2 * scroll->frameWidth()));

@@ -112,7 +112,7 @@ void StatisticsWindow::Show(const LearningStatistics& statistics) {
   headline->setFont(Pixels(16, true));
   headline->setStyleSheet(QStringLiteral("color:#1d3f6e;"));
   headline->setText(QStringLiteral("%1　共 %2 个单词　连续学习 %3 天　近30天答题 %4 次，答对 %5%")
-                        .arg(FromUtf8(statistics.library))
+                        .arg(statistics.library == "words.ini" ? QStringLiteral("基础单词900个") : FromUtf8(statistics.library))
                         .arg(statistics.words)
                         .arg(statistics.streak)
                         .arg(answers)
