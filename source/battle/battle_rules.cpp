@@ -54,6 +54,7 @@ void BattleRules::Open(int32_t kind, int32_t parameter) {
   m_monsterStrength = 0;
   m_result.reset();
   m_finds.clear();
+  m_rewardExperience = m_rewardMoney = m_rewardSpiritPercent = 0;
   if (kind == kLoveBattle) {
     m_freeClose = true;
     m_parameter = parameter - 1;
@@ -142,8 +143,10 @@ void BattleRules::FieldWorkAnswer(bool right) {
     if (!exam) return End(2);
   } else if (activity == kMeditation) {
     m_stage.ShowStatus(StatusLine::Lower, Gbk("恢复灵力1%"));
+    ++m_rewardSpiritPercent;
   } else if (!exam) {
     m_stage.ShowStatus(StatusLine::Lower, Gbk("增加经验值5"));
+    m_rewardExperience += 5;
     if (auto find = DrawFind(activity == kHerbGathering ? m_herbFinds : m_mineralFinds, m_random)) {
       m_stage.ShowFind(*find + Utf8ToGbk(" 挖到一"));
       m_stage.Pause(2500);
@@ -161,12 +164,13 @@ void BattleRules::FieldWorkAnswer(bool right) {
   m_stage.HideBigText();
   ++m_done;
   m_stage.ShowStatus(StatusLine::Lower, std::nullopt);
-  // Spiritual power and experience go to the party, which has no members here.
+  // Spiritual power and experience go to the player when the battle is over.
   if (right && activity != kMeditation) {
     ++m_right;
     if (m_right == 100 && activity < kExamBase) {
       m_right = 0;
       m_stage.ShowStatus(StatusLine::Lower, Gbk("奖励经验值1000"));
+      m_rewardExperience += 1000;
       m_stage.Pause(1000);
     }
   }
@@ -201,6 +205,7 @@ BattleRules::CloseAnswer BattleRules::RequestClose(bool noEscape) {
     if (m_right > 0) {
       m_right = std::min(m_right, 100);
       m_stage.ShowStatus(StatusLine::Lower, Gbk("额外奖励经验值：" + std::to_string(m_right * m_right / 10)));
+      m_rewardExperience += m_right * m_right / 10;
       m_stage.Pause(1000);
     }
     return CloseAnswer::Closes;

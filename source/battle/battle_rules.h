@@ -95,6 +95,15 @@ class BattleRules {
   int32_t Result() const { return m_result.value_or(2); }
   // The finds of this battle (GBK item names), one entry per piece, for the goods counts.
   const std::vector<std::string>& Finds() const { return m_finds; }
+  // The rewards announced in this battle, for the player: experience, money, spirit (% of its
+  // maximum). A mini-game's win adds its own.
+  int32_t RewardExperience() const { return m_rewardExperience; }
+  int32_t RewardMoney() const { return m_rewardMoney; }
+  int32_t RewardSpiritPercent() const { return m_rewardSpiritPercent; }
+  void AddRewards(int32_t experience, int32_t money) {
+    m_rewardExperience += experience;
+    m_rewardMoney += money;
+  }
 
  private:
   void End(int32_t result);
@@ -113,6 +122,9 @@ class BattleRules {
   bool m_freeClose = false;  // once set, for the rest of the run
   std::optional<int32_t> m_result;
   std::vector<std::string> m_finds;
+  int32_t m_rewardExperience = 0;
+  int32_t m_rewardMoney = 0;
+  int32_t m_rewardSpiritPercent = 0;
 };
 
 }  // namespace duvelin

@@ -29,12 +29,27 @@ void RegisterBattleCommands(CommandTable& table, CoreCommands& core) {
     GameState& state = services.state;
     // A battle changes the game, whatever its outcome.
     state.UnsavedGame = true;
-    BattleOutcome outcome = battles.RunBattle(
-        BattleRequest{mode, parameter, fight, opening, std::move(partner), state.Weather, state.NoEscape});
+    BattleOutcome outcome = battles.RunBattle(BattleRequest{mode, parameter, fight, opening, std::move(partner),
+                                                            state.Weather, state.NoEscape, state.party.Money(),
+                                                            state.party.Attribute(0, PartyTable::kSpeedUpPills)});
     // Each find is one piece of the item of that name in the goods catalogue.
     for (const std::string& find : outcome.finds) {
       if (!core.Catalogue().Load(services.folder)) break;
       if (auto number = core.Catalogue().NumberOf(find)) state.goods.Change(*number, 1);
+    }
+    // What the battle announced reaches the player.
+    PartyTable& party = state.party;
+    if (outcome.pillsUsed)
+      party.SetAttribute(0, PartyTable::kSpeedUpPills, party.Attribute(0, PartyTable::kSpeedUpPills) - outcome.pillsUsed);
+    if (outcome.money) party.SetAttribute(0, PartyTable::kMoney, party.Money() + outcome.money);
+    if (outcome.spiritPercent) {
+      const int32_t maximum = party.Attribute(0, PartyTable::kSpiritMaximum);
+      party.SetAttribute(0, PartyTable::kSpirit,
+                         std::min(maximum, party.Attribute(0, PartyTable::kSpirit) + maximum * outcome.spiritPercent / 100));
+    }
+    if (outcome.experience) {
+      party.SetAttribute(0, PartyTable::kExperience, party.Attribute(0, PartyTable::kExperience) + outcome.experience);
+      core.CheckLevel();
     }
     return outcome;
   };

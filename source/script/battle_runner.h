@@ -19,6 +19,8 @@ struct BattleRequest {
   std::string partner;    // GBK; mode 5
   int32_t weather = 0;    // the game's Weather value, for the battle's particles
   bool noEscape = false;  // closing early never succeeds
+  int32_t playerMoney = 0;  // what the paid hint may spend
+  int32_t playerPills = 0;  // time speed-up pills the choices may use
 };
 
 // The window's modal result (1 won, 2 lost or closed) and its counters after the battle.
@@ -27,6 +29,11 @@ struct BattleOutcome {
   int32_t rightCount = 0;   // right answers (field work and exams)
   int32_t digCounter = 0;   // the window's dig counter
   std::vector<std::string> finds;  // GBK item names found in field work, one per piece
+  // What the battle announced to the player: experience, money, spirit in % of its maximum.
+  int32_t experience = 0;
+  int32_t money = 0;
+  int32_t spiritPercent = 0;
+  int32_t pillsUsed = 0;
 };
 
 class BattleRunner {

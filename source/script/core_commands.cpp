@@ -297,7 +297,8 @@ void CoreCommands::RegisterGoodsAndMoney(CommandTable& table) {
   table.Add("game_get_money", "", [&state](const Args&) { return ScriptValue(state.party.Money()); });
   table.Add("game_check_money", "a", [&state](const Args& a) { return Flag(state.party.Money() >= a.Integer(0)); });
   table.Add("game_change_money", "a", [&state](const Args& a) {
-    state.party.SetAttribute(0, PartyTable::kMoney, state.party.Money() + a.Integer(0));
+    const int64_t money = int64_t{state.party.Money()} + a.Integer(0);
+    state.party.SetAttribute(0, PartyTable::kMoney, static_cast<int32_t>(std::clamp<int64_t>(money, 0, INT32_MAX)));
     return 1;
   });
 }
@@ -307,6 +308,11 @@ void CoreCommands::RegisterGoodsAndMoney(CommandTable& table) {
 void CoreCommands::HideChatLayer() {
   m_services.browser.SetElementInnerHtml(kChatCellId, "&nbsp;");
   m_services.browser.SetElementStyle(kChatLayerId, "display", "none");
+}
+
+void CoreCommands::CheckLevel() {
+  if (const std::optional<int32_t> level = m_services.state.party.CheckLevel())
+    Chat(Utf8ToGbk("等级提升到：") + std::to_string(*level));
 }
 
 void CoreCommands::Chat(std::string_view gbkText) { m_services.host.Chat(gbkText); }

@@ -78,6 +78,8 @@ class CoreCommands {
   void ShowChatLayer(std::string_view html);
   // A line for game_chat (GBK): the chat line shows nothing in this system; the host hears it.
   void Chat(std::string_view gbkText);
+  // The level check: a rise of the player's level goes to the chat as "等级提升到：" + level.
+  void CheckLevel();
 
   // The event store of the started game; writing before the first new game is an error.
   EventStore& StoreForWriting();

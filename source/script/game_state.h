@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "script/event_store.h"
 #include "script/temp_list.h"
 
@@ -51,25 +52,51 @@ class GoodsCounts {
 };
 
 // The party: the player and four companions, each a 16-bit role number (0xFFFF a free slot)
-// with a row of attributes. Nothing fills it: all slots hold 0, so the companion slots count as
-// taken, there are no members, every attribute reads 0 and every write is ignored.
+// with a row of attributes. The player is member 0 from the start of a game (or the load of a
+// save) on, with money, spirit and its maximum, completed tasks and experience, whose level
+// rises as LevelForExperience says; the companion slots hold role 0, so they count as taken,
+// and no companion is ever a member: writes to them are ignored and they read 0.
 class PartyTable {
  public:
   static constexpr int32_t kSlots = 5;
   static constexpr uint16_t kFreeSlot = 0xFFFF;
   // Attribute numbers the commands use.
   static constexpr int32_t kMoney = 0, kSpirit = 6, kHalved = 8, kCompletedTasks = 9, kExperience = 19,
-                           kSpiritMaximum = 26;
+                           kSpiritMaximum = 26, kSpeedUpPills = 30;
+  static constexpr int32_t kAttributeCount = 32;
+  // What a new player starts with.
+  static constexpr int32_t kStartMoney = 100, kStartSpirit = 100;
 
-  int32_t MemberCount() const { return 0; }
-  int32_t Attribute(int32_t /*member*/, int32_t /*attribute*/) const { return 0; }
-  void SetAttribute(int32_t /*member*/, int32_t /*attribute*/, int32_t /*value*/) {}
+  // A new game: the player alone, every attribute afresh.
+  void StartPlayer();
+  bool HasPlayer() const { return m_player; }
+  int32_t MemberCount() const { return m_player ? 1 : 0; }
+  int32_t Attribute(int32_t member, int32_t attribute) const;
+  // The player's attribute; values below 0 are held at 0. Other members are not there.
+  void SetAttribute(int32_t member, int32_t attribute, int32_t value);
   int32_t Money() const { return Attribute(0, kMoney); }
   bool CompanionSlotsFull() const;
   const std::array<uint16_t, kSlots>& Roles() const { return m_roles; }
 
+  // The level of an amount of experience: level n takes 20·n·(n−1) experience (level 2 at 40,
+  // 3 at 120, 5 at 400, 10 at 1800).
+  static int32_t LevelForExperience(int32_t experience);
+  static int32_t ExperienceForLevel(int32_t level);
+  int32_t Level() const { return m_player ? LevelForExperience(Attribute(0, kExperience)) : 0; }
+  // The level check: the player's level when it rose since the last check, else nothing.
+  std::optional<int32_t> CheckLevel();
+
+  // The player's row as a save keeps it: "attribute=value" lines for the attributes not 0.
+  std::vector<std::string> RowLines() const;
+  // Reads a row written by RowLines; a line that is not "number=number" within range is an
+  // error and changes nothing.
+  Status ReadRowLines(const std::vector<std::string>& lines);
+
  private:
   std::array<uint16_t, kSlots> m_roles{};
+  bool m_player = false;
+  std::array<int32_t, kAttributeCount> m_row{};
+  int32_t m_checkedLevel = 0;
 };
 
 // A command text registered by game_time_exe with its delay. The delay is kept in 16 bits, as

@@ -1,6 +1,6 @@
-// The party table's commands and the names and roles: the party holds no members in this
-// system, so money stays 0, attribute changes of a member beyond the player are refused and the
-// others change nothing; the bet plays its quiz for a stake of 0. Last, every command that only
+// The party table's commands and the names and roles: the player is the party's only member, so
+// money, experience and spirit change on the player, and changes of a member beyond the player
+// are refused; the bet plays its quiz for the player's money. Last, every command that only
 // yields a constant.
 #include <algorithm>
 #include <cmath>
@@ -40,11 +40,13 @@ void RegisterPartyCommands(CommandTable& table, CoreCommands& core) {
 
   table.Add("game_move_money", "", [](const Args&) { return 1; });
   table.Add("game_clear_money", "", [](const Args&) { return 1; });
-  table.Add("game_attribute_change", "abc", [&party](const Args& a) {
-    return Flag(ForMembers(party, a.Integer(0), [&](int32_t member) {
+  table.Add("game_attribute_change", "abc", [&party, &core](const Args& a) {
+    const bool done = ForMembers(party, a.Integer(0), [&](int32_t member) {
       const int64_t value = int64_t{party.Attribute(member, a.Integer(1))} + a.Integer(2);
-      party.SetAttribute(member, a.Integer(1), value < 0 ? 0 : static_cast<int32_t>(value));
-    }));
+      party.SetAttribute(member, a.Integer(1), value < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX)));
+    });
+    if (a.Integer(1) == PartyTable::kExperience) core.CheckLevel();
+    return Flag(done);
   });
   table.Add("game_lingli_add", "ab", [&party](const Args& a) {
     return Flag(ForMembers(party, a.Integer(0), [&](int32_t member) {

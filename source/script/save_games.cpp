@@ -95,6 +95,13 @@ Status WriteSaveFolder(const fs::path& folder, GameState& state, SaveRecords* re
     if (Status s = WriteProtectedText(writing / name, PasswordKind::Derived, LineList((*list)->begin(), (*list)->end())); !s)
       return s;
   }
+  if (state.party.HasPlayer()) {
+    const std::vector<std::string> row = state.party.RowLines();
+    // An empty row still makes the file: the player is there, with nothing.
+    LineList lines(row.begin(), row.end());
+    if (lines.empty()) lines.push_back("0=0");
+    if (Status s = WriteProtectedText(writing / kSavePartyFile, PasswordKind::Derived, lines); !s) return s;
+  }
   if (passwordDigest) {
     if (Status s = WriteFileAtomically(writing / kSavePasswordFile, *passwordDigest + "\r\n"); !s) return s;
   }
@@ -143,6 +150,14 @@ Result<LoadedSave> ReadSaveFolder(const fs::path& folder) {
     if (!lines.ok()) return Error{lines.message()};
     *list = ListOf(*lines);
   }
+  if (fs::exists(folder / kSavePartyFile, error)) {
+    auto lines = ReadProtectedLines(folder / kSavePartyFile, derived);
+    if (!lines.ok()) return Error{lines.message()};
+    std::vector<std::string> row(lines->begin(), lines->end());
+    PartyTable check;
+    if (Status read = check.ReadRowLines(row); !read) return Error{std::string(kSavePartyFile) + ": " + read.message()};
+    save.party = std::move(row);
+  }
   return save;
 }
 
@@ -153,6 +168,7 @@ void ApplySave(LoadedSave save, GameState& state) {
   state.tasks = std::move(save.tasks);
   state.HomeScene = save.homeScene;
   state.CurrentScene = save.currentScene;
+  if (!save.party || !state.party.ReadRowLines(*save.party)) state.party.StartPlayer();
   state.UnsavedGame = false;
 }
 

@@ -29,6 +29,8 @@ inline constexpr char kSaveOpenTasksFile[] = "task_uncomp.upp";
 inline constexpr char kSaveCompletedTasksFile[] = "task_comp.upp";
 inline constexpr char kSaveMessagesFile[] = "message.upp";
 inline constexpr char kSavePasswordFile[] = "role.dat";
+// The player's row of the party table: money, experience, spirit, tasks, pills.
+inline constexpr char kSavePartyFile[] = "party.upp";
 inline constexpr int32_t kHomeSceneEntry = 999;
 inline constexpr int32_t kCurrentSceneEntry = 1000;
 
@@ -66,6 +68,8 @@ struct LoadedSave {
   TaskLists tasks;
   int32_t homeScene = 0;
   int32_t currentScene = 0;
+  // The player's row; nothing for a save made before the player was kept (a fresh player).
+  std::optional<std::vector<std::string>> party;
 };
 Result<LoadedSave> ReadSaveFolder(const std::filesystem::path& folder);
 // Puts a read save into the running game (the battle window's records are read separately).

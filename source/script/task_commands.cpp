@@ -104,7 +104,7 @@ void RegisterTaskCommands(CommandTable& table, CoreCommands& core) {
         party.SetAttribute(member, PartyTable::kExperience,
                            static_cast<int32_t>(party.Attribute(member, PartyTable::kExperience) + runs[1]));
       core.Chat(Utf8ToGbk("经验值增加：") + std::to_string(runs[1]));
-      // The level check works on the party's members; with none it never reports a level.
+      core.CheckLevel();
     }
     if (runs.size() > 2 && runs[2] > 0) {
       const std::string open = Utf8ToGbk("“"), close = Utf8ToGbk("”");

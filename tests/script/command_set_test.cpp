@@ -204,36 +204,75 @@ TEST_F(CommandSetTest, PartnerNames) {
   EXPECT_EQ(Eval("game_talk_char_set('x')"), 1);
 }
 
-TEST_F(CommandSetTest, ThePartyTableIsEmpty) {
+TEST_F(CommandSetTest, ThePlayerIsThePartysOnlyMember) {
   struct Case {
     const char* call;
     int32_t value;
   };
   const Case cases[] = {
-      {"game_get_money(0)", 0},         {"game_check_money(0)", 1},         {"game_check_money(-5)", 1},
-      {"game_check_money(1)", 0},       {"game_change_money(100)", 1},      {"game_get_money(0)", 0},
-      {"game_move_money(5)", 1},        {"game_clear_money(0)", 1},         {"game_attribute_change(0,19,5)", 1},
-      {"game_attribute_change(1,19,5)", 1}, {"game_attribute_change(2,19,5)", 0}, {"game_lingli_add(0,1)", 1},
-      {"game_lingli_add(1,50)", 1},     {"game_lingli_add(3,1)", 0},        {"game_role_value_half(1)", 1},
-      {"game_role_value_half(2)", 0},   {"game_add_user_dwjh(2,0,0)", 1},   {"game_id_from_oldname(0)", -1},
+      {"game_get_money(0)", 100},         {"game_check_money(100)", 1},        {"game_check_money(101)", 0},
+      {"game_change_money(100)", 1},      {"game_get_money(0)", 200},          {"game_move_money(5)", 1},
+      {"game_clear_money(0)", 1},         {"game_attribute_change(0,19,5)", 1}, {"game_attribute_change(1,19,5)", 1},
+      {"game_attribute_change(2,19,5)", 1}, {"game_attribute_change(3,19,5)", 0}, {"game_lingli_add(0,1)", 1},
+      {"game_lingli_add(1,50)", 1},       {"game_lingli_add(3,1)", 0},         {"game_role_value_half(1)", 1},
+      {"game_role_value_half(3)", 0},     {"game_add_user_dwjh(2,0,0)", 1},    {"game_id_from_oldname(0)", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(Eval(c.call), c.value) << c.call;
+  EXPECT_EQ(State().party.Attribute(0, PartyTable::kExperience), 10);
+  EXPECT_EQ(State().party.Attribute(0, PartyTable::kSpirit), 100);  // already at its maximum
+
+  // Experience that reaches a level says so once.
+  m_host.calls.clear();
+  EXPECT_EQ(Eval("game_attribute_change(1,19,30)"), 1);
+  EXPECT_EQ(m_host.calls, (std::vector<std::string>{"chat 等级提升到：2"}));
+  EXPECT_EQ(Eval("game_attribute_change(1,19,1)"), 1);
+  EXPECT_EQ(m_host.calls.size(), 1u);
 
   // All four companion slots hold role 0: the party counts as full.
+  m_host.calls.clear();
   EXPECT_EQ(Eval("game_add_user_dwjh(1,0,0)"), 0);
   EXPECT_EQ(m_host.calls, (std::vector<std::string>{"chat 队员数量已达上限（一个小队只能5人，包括自己）。"}));
 }
 
-TEST_F(CommandSetTest, TheBetPlaysAQuizForNoMoney) {
+// A battle's announced rewards reach the player when it is over: experience (with the level
+// check), money (a bought hint takes it away), spirit by its maximum, pills used.
+TEST_F(CommandSetTest, BattleRewardsReachThePlayer) {
+  m_battles.outcome = BattleOutcome{};
+  m_battles.outcome.result = 1;
+  m_battles.outcome.experience = 45;
+  m_battles.outcome.money = -60;
+  m_battles.outcome.spiritPercent = 0;
+  m_battles.outcome.pillsUsed = 1;
+  State().party.SetAttribute(0, PartyTable::kSpeedUpPills, 3);
+  State().party.SetAttribute(0, PartyTable::kSpirit, 50);
+  m_host.calls.clear();
+  EXPECT_EQ(Eval("game_pop(3)"), 1);
+  ASSERT_EQ(m_battles.requests.size(), 1u);
+  EXPECT_EQ(m_battles.requests[0].playerMoney, 100);
+  EXPECT_EQ(m_battles.requests[0].playerPills, 3);
+  EXPECT_EQ(State().party.Attribute(0, PartyTable::kExperience), 45);
+  EXPECT_EQ(State().party.Money(), 40);
+  EXPECT_EQ(State().party.Attribute(0, PartyTable::kSpeedUpPills), 2);
+  EXPECT_EQ(m_host.calls, (std::vector<std::string>{"chat 等级提升到：2"}));
+  m_battles.outcome.spiritPercent = 10;
+  m_battles.outcome.experience = 0;
+  m_battles.outcome.money = 0;
+  m_battles.outcome.pillsUsed = 0;
+  Eval("game_pop_dig(300)");
+  EXPECT_EQ(State().party.Attribute(0, PartyTable::kSpirit), 60);
+}
+
+TEST_F(CommandSetTest, TheBetPlaysAQuizForThePlayersMoney) {
   struct Case {
     int32_t quiz;   // the battle's result
     uint32_t draw;  // the draw below 3
     int32_t side;   // b
     int32_t value;
+    int32_t moneyAfter;
   };
-  const Case cases[] = {{1, 1, 1, 1}, {1, 0, 1, 0}, {1, 0, 0, 1}, {1, 2, 0, 0}, {2, 1, 1, 0}};
+  // The stake is the money as the first bet found it (100), its low byte.
+  const Case cases[] = {{1, 1, 1, 1, 200}, {1, 0, 1, 0, 100}, {1, 0, 0, 1, 200}, {1, 2, 0, 0, 100}, {2, 1, 1, 0, 0}};
   for (const Case& c : cases) {
-    State().temps.Clear();
     m_battles.requests.clear();
     m_battles.outcome.result = c.quiz;
     m_random.values = {c.draw};
@@ -241,8 +280,8 @@ TEST_F(CommandSetTest, TheBetPlaysAQuizForNoMoney) {
     ASSERT_EQ(m_battles.requests.size(), 1u);
     EXPECT_EQ(m_battles.requests[0].mode, 1);
     EXPECT_EQ(m_battles.requests[0].parameter, 1);
-    EXPECT_EQ(State().temps.Find(7), std::optional<std::string>("0"));  // set to the money
-    EXPECT_EQ(Eval("game_get_money(0)"), 0);
+    EXPECT_EQ(State().temps.Find(7), std::optional<std::string>("100"));  // the money of the first bet
+    EXPECT_EQ(Eval("game_get_money(0)"), c.moneyAfter) << c.quiz << " " << c.draw;
   }
 }
 
@@ -433,11 +472,12 @@ TEST_F(TaskCommandsTest, AcceptingAndCompleting) {
   EXPECT_TRUE(State().UnsavedGame);
 
   EXPECT_EQ(Eval("game_comp_task(2001)"), 1);
-  EXPECT_EQ(m_host.calls, (std::vector<std::string>{"chat 金钱增加：100", "chat 经验值增加：50"}));
+  EXPECT_EQ(m_host.calls, (std::vector<std::string>{"chat 金钱增加：100", "chat 经验值增加：50", "chat 等级提升到：2"}));
   EXPECT_EQ(Open(), std::vector<std::string>{});
   EXPECT_EQ(State().tasks.completed, std::optional(std::vector<std::string>{"2001"}));
   EXPECT_EQ(Eval("game_check_res_event(2001)"), 0);
-  EXPECT_EQ(Eval("game_get_money(0)"), 0);
+  EXPECT_EQ(Eval("game_get_money(0)"), 200);
+  EXPECT_EQ(State().party.Attribute(0, PartyTable::kCompletedTasks), 1);
 
   struct Case {
     int32_t task;

@@ -71,8 +71,43 @@ TEST(GameStateTest, StartsEmptyAndANewGameMakesTheStore) {
   EXPECT_TRUE(state.party.CompanionSlotsFull());
   state.StartNewGame();
   EXPECT_TRUE(state.UnsavedGame);
+  // The player starts afresh; the companions stay absent.
+  EXPECT_EQ(state.party.MemberCount(), 1);
+  EXPECT_EQ(state.party.Money(), PartyTable::kStartMoney);
+  EXPECT_EQ(state.party.Attribute(0, PartyTable::kSpiritMaximum), PartyTable::kStartSpirit);
+  EXPECT_EQ(state.party.Attribute(1, PartyTable::kMoney), 0);
+  EXPECT_EQ(state.party.Level(), 1);
   ASSERT_TRUE(state.events);
   EXPECT_EQ(state.events->Lines(), (LineList{"[EVENTS]", "", "[FOODS]", ""}));
+}
+
+TEST(GameStateTest, LevelsRiseWithExperienceAndTheRowRoundTrips) {
+  struct Case {
+    int32_t experience;
+    int32_t level;
+  };
+  for (const Case& c : {Case{0, 1}, Case{39, 1}, Case{40, 2}, Case{119, 2}, Case{120, 3}, Case{400, 5}, Case{1800, 10},
+                        Case{INT32_MAX, 10362}})
+    EXPECT_EQ(PartyTable::LevelForExperience(c.experience), c.level) << c.experience;
+  PartyTable party;
+  party.StartPlayer();
+  EXPECT_EQ(party.CheckLevel(), std::nullopt);
+  party.SetAttribute(0, PartyTable::kExperience, 130);
+  EXPECT_EQ(party.CheckLevel(), std::optional<int32_t>(3));
+  EXPECT_EQ(party.CheckLevel(), std::nullopt);
+  party.SetAttribute(0, PartyTable::kMoney, -5);
+  EXPECT_EQ(party.Money(), 0);
+  party.SetAttribute(3, PartyTable::kMoney, 50);  // no companion is a member
+  EXPECT_EQ(party.Attribute(3, PartyTable::kMoney), 0);
+
+  PartyTable loaded;
+  ASSERT_TRUE(loaded.ReadRowLines(party.RowLines()).ok());
+  EXPECT_EQ(loaded.Attribute(0, PartyTable::kExperience), 130);
+  EXPECT_EQ(loaded.Level(), 3);
+  EXPECT_EQ(loaded.CheckLevel(), std::nullopt);  // a load is no rise
+  for (const char* bad : {"19=abc", "x=1", "32=1", "19=99999999999", "=5", "19="})
+    EXPECT_FALSE(loaded.ReadRowLines({bad}).ok()) << bad;
+  EXPECT_EQ(loaded.Attribute(0, PartyTable::kExperience), 130);  // a bad row changes nothing
 }
 
 TEST(GameStateTest, GoodsCountsAreHeldAtTheirLimits) {
@@ -263,12 +298,14 @@ TEST_F(StateCommandsTest, MoneyGoodsAndNumbers) {
     int32_t expected;
   };
   const Case cases[] = {
-      {"game_get_money(0)", 0},
+      {"game_get_money(0)", PartyTable::kStartMoney},
       {"game_check_money(0)", 1},
       {"game_check_money(-5)", 1},
-      {"game_check_money(1)", 0},
+      {"game_check_money(101)", 0},
       {"game_change_money(100)", 1},
-      {"game_get_money(0)", 0},  // the party table has no members
+      {"game_get_money(0)", 200},  // the player's money
+      {"game_change_money(-500)", 1},
+      {"game_get_money(0)", 0},  // never below 0
       {"game_goods_change(5,300)", 1},
       {"game_goods_change(1024,1)", 1},
       {"game_true(0)", 0},

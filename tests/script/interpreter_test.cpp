@@ -195,10 +195,13 @@ TEST_F(RunStatementsTest, BlanksAreDecodedAndQuotedSemicolonsEndStatements) {
 }
 
 TEST_F(RunStatementsTest, PurchaseIsGuarded) {
+  // A new player has 100: one purchase of 100 goes through, the second is stopped.
   ASSERT_TRUE(Run("game_check_money(100);game_change_money(-100);game_goods_change(12,1)"));
-  EXPECT_EQ(State().goods.Count(12), 0);
-  ASSERT_TRUE(Run("game_check_money(0);game_goods_change(12,1)"));
   EXPECT_EQ(State().goods.Count(12), 1);
+  ASSERT_TRUE(Run("game_check_money(100);game_change_money(-100);game_goods_change(12,1)"));
+  EXPECT_EQ(State().goods.Count(12), 1);
+  ASSERT_TRUE(Run("game_check_money(0);game_goods_change(12,1)"));
+  EXPECT_EQ(State().goods.Count(12), 2);
 }
 
 TEST_F(RunStatementsTest, ConditionsSeeTheStateBeforeTheList) {

@@ -96,6 +96,40 @@ TEST(SaveGamesTest, ASaveComesBackWholeAndADamagedOneIsRefused) {
   EXPECT_FALSE(ReadSaveFolder(save).ok());
 }
 
+// The player's row goes into every save and comes back with the load; a save without it (made
+// before the player was kept) loads with a fresh player, a damaged one is refused.
+TEST(SaveGamesTest, ThePlayerComesBackWithTheSave) {
+  TempFolder folder;
+  GameState played = PlayedGame();
+  played.party.StartPlayer();
+  played.party.SetAttribute(0, PartyTable::kMoney, 77);
+  played.party.SetAttribute(0, PartyTable::kExperience, 130);
+  played.party.SetAttribute(0, PartyTable::kCompletedTasks, 4);
+  const fs::path save = folder.path() / "save" / "game";
+  ASSERT_TRUE(WriteSaveFolder(save, played, nullptr, std::nullopt).ok());
+  EXPECT_TRUE(fs::exists(save / "party.upp"));
+  auto loaded = ReadSaveFolder(save);
+  ASSERT_TRUE(loaded.ok()) << loaded.message();
+  GameState fresh;
+  ApplySave(std::move(*loaded), fresh);
+  EXPECT_EQ(fresh.party.Money(), 77);
+  EXPECT_EQ(fresh.party.Level(), 3);
+  EXPECT_EQ(fresh.party.Attribute(0, PartyTable::kCompletedTasks), 4);
+  EXPECT_EQ(fresh.party.Attribute(0, PartyTable::kSpiritMaximum), PartyTable::kStartSpirit);
+
+  ASSERT_TRUE(WriteProtectedText(save / "party.upp", PasswordKind::Derived, LineList{"19=lots"}).ok());
+  auto damaged = ReadSaveFolder(save);
+  ASSERT_FALSE(damaged.ok());
+  EXPECT_NE(damaged.message().find("party.upp"), std::string::npos);
+  fs::remove(save / "party.upp");
+  auto older = ReadSaveFolder(save);
+  ASSERT_TRUE(older.ok());
+  GameState again;
+  ApplySave(std::move(*older), again);
+  EXPECT_EQ(again.party.Money(), PartyTable::kStartMoney);
+  EXPECT_EQ(again.party.MemberCount(), 1);
+}
+
 TEST(SaveGamesTest, AProtectedSaveLoadsOnlyWithItsPassword) {
   TempFolder folder;
   GameState played = PlayedGame();

@@ -284,6 +284,11 @@ class TForm_pop final : public QDialog,
   bool m_gomokuOver = false;
   // How a mini-game ended, for the summary (UTF-8); empty for the quiz kinds.
   std::string m_endText;
+  // The player's money as the battle began, less the hints bought.
+  int32_t m_playerMoney = 0;
+  // The player's time speed-up pills as the battle began, and how many its questions used.
+  int32_t m_playerPills = 0;
+  int32_t m_pillsUsed = 0;
   SessionSummaryWindow* m_summary = nullptr;
   StatisticsWindow* m_statisticsWindow = nullptr;
   void ShowSessionSummary();

@@ -156,6 +156,7 @@ void TForm_pop::GomokuPress(const QPoint& at) {
   switch (m_gomoku.Check()) {
     case GomokuGame::Outcome::UserWon: {
       const GomokuLevel level = GomokuLevelOf(m_gomokuLevel);
+      m_rules->AddRewards(level.experience, level.money);
       return GomokuEnds(1, "您获胜！全体加经验" + std::to_string(level.experience) + " 加金钱" + std::to_string(level.money),
                         3000);
     }

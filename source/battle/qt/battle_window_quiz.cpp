@@ -84,6 +84,9 @@ BattleOutcome TForm_pop::RunBattle(const BattleRequest& request) {
   m_rules->Open(request.mode, request.parameter);
   setWindowTitle(FromUtf8(m_rules->Caption()));
   m_noEscape = request.noEscape;
+  m_playerMoney = request.playerMoney;
+  m_playerPills = request.playerPills;
+  m_pillsUsed = 0;
   m_quiz->StartSession();
   m_endText.clear();
   m_quiz->Way() = AnswerWay{"battle " + std::to_string(request.mode)};
@@ -129,6 +132,10 @@ BattleOutcome TForm_pop::RunBattle(const BattleRequest& request) {
   outcome.rightCount = m_rules->RightCount();
   outcome.digCounter = m_state->Record().Get(TPopSaveRecord::kWindowValue);
   outcome.finds = m_rules->Finds();
+  outcome.experience = m_rules->RewardExperience();
+  outcome.money = m_rules->RewardMoney();
+  outcome.spiritPercent = m_rules->RewardSpiritPercent();
+  outcome.pillsUsed = m_pillsUsed;
   return outcome;
 }
 
@@ -172,7 +179,16 @@ void TForm_pop::BuildQuestion() {
   DrawQuestionWordBar();
   if (TypingApplies()) m_quiz->MoveCorrectChoiceToFirstSlot();
 
-  // The choices wait for the delay: the party holds no time speed-up pills.
+  if (!m_delayBox->isChecked() && m_playerPills - m_pillsUsed > 0) {
+    // A time speed-up pill: the choices at once.
+    ++m_pillsUsed;
+    m_delayBox->setToolTip(FromUtf8(kSpeedUpsLeftHint) + QString::number(m_playerPills - m_pillsUsed));
+    m_inputReady = false;
+    ShowChoices();
+    StartFlyIn([this] { EndOfFlyIn(); });
+    return;
+  }
+  // The choices wait for the delay.
   m_delayBox->setChecked(true);
   if (m_rules->ShowsChoicePrompts()) ShowStatus(StatusLine::Upper, Utf8ToGbk(kChoicesDelayedText));
   m_renderer->DrawPlaceholders(m_services->random);
@@ -278,11 +294,13 @@ void TForm_pop::HintTick() {
   ++m_hintTicks;
   if (!m_hoveredBar || !m_quiz) return m_hintTimer->stop();
   const bool correct = m_hoveredBar - 1 == m_quiz->Question().correctSlot;
-  // The party is empty: the player's money reads 0.
-  const HintStep step = PaidHintAt(m_hintTicks, correct, 0);
+  const HintStep step = PaidHintAt(m_hintTicks, correct, m_playerMoney);
   if (step.lowerStatus) ShowStatus(StatusLine::Lower, step.lowerStatus->empty() ? std::nullopt : step.lowerStatus);
   if (step.paid) {
     m_hintBought = true;
+    // The price leaves the player's money when the battle is over.
+    m_playerMoney -= kHintPrice;
+    m_rules->AddRewards(0, -kHintPrice);
     m_renderer->SetHoveredBar(m_hoveredBar, true);
     m_libraries->QueueForRepeat(m_libraries->CurrentLineIndex());
   }

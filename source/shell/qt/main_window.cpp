@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -42,6 +43,7 @@
 #include "script/browser/link_interceptor.h"
 #include "script/browser/qt/web_browser.h"
 #include "script/game_session.h"
+#include "script/game_state.h"
 #include "settings/qt/font_conversion.h"
 #include "shell/exit_rules.h"
 #include "shell/first_show_rules.h"
@@ -103,6 +105,14 @@ TForm1::TForm1(ShellServices& services, QWidget* parent)
   m_statusPanels[1]->setFixedWidth(50);
   statusBar()->addWidget(m_statusPanels[0]);
   statusBar()->addWidget(m_statusPanels[1]);
+  // What the player has, on the right while a game runs; looked at twice a second.
+  m_playerPanel = new QLabel(this);
+  m_playerPanel->setObjectName(QStringLiteral("PlayerPanel"));
+  m_playerPanel->setStyleSheet(QStringLiteral("color:#3a4f7a;padding:0 6px;"));
+  statusBar()->addPermanentWidget(m_playerPanel);
+  auto* playerTimer = new QTimer(this);
+  connect(playerTimer, &QTimer::timeout, this, &TForm1::UpdatePlayerPanel);
+  playerTimer->start(500);
 
   BuildSharedMenu();
   m_browser->SetContextMenu(m_sharedMenu);
@@ -402,6 +412,23 @@ void TForm1::SetAuthoringWindow(QWidget* window) {
   m_authoringWindow = window;
   if (auto* authoring = qobject_cast<TForm_create_read*>(window))
     connect(authoring, &TForm_create_read::materialsChanged, this, &TForm1::RebuildMaterialTree);
+}
+
+void TForm1::UpdatePlayerPanel() {
+  if (!m_game || !m_playerPanel) return;
+  const PartyTable& party = m_game->State().party;
+  QString text;
+  if (party.HasPlayer()) {
+    text = QStringLiteral("金钱 %1　经验 %2　等级 %3　灵力 %4/%5")
+               .arg(party.Money())
+               .arg(party.Attribute(0, PartyTable::kExperience))
+               .arg(party.Level())
+               .arg(party.Attribute(0, PartyTable::kSpirit))
+               .arg(party.Attribute(0, PartyTable::kSpiritMaximum));
+    const int32_t pills = party.Attribute(0, PartyTable::kSpeedUpPills);
+    if (pills > 0) text += QStringLiteral("　加速丸 %1").arg(pills);
+  }
+  if (m_playerPanel->text() != text) m_playerPanel->setText(text);
 }
 
 void TForm1::ReportError(const std::string& message) { ReportToErrorTrap(m_services.scheduler, message); }

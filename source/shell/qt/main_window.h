@@ -140,6 +140,9 @@ class TForm1 final : public QMainWindow, public BattleWindowOwner, public WordLo
   MaterialTreeWidget& MaterialTree() { return *m_tree; }
   QSplitter& Splitter() { return *m_splitter; }
   QLabel& StatusPanel(int index) { return *m_statusPanels[index]; }
+  // Money, experience, level and spirit of the player while a game runs; empty otherwise.
+  QLabel& PlayerPanel() { return *m_playerPanel; }
+  void UpdatePlayerPanel();
   QAbstractButton* Control(ShellCommand command) const;
   QAction* KeyAction(ShellCommand command) const;
   const EffectPresets& Effects() const { return *m_effects; }
@@ -205,6 +208,7 @@ class TForm1 final : public QMainWindow, public BattleWindowOwner, public WordLo
   QMenu* m_sharedMenu = nullptr;
   QAction* m_restoreAction = nullptr;
   QLabel* m_statusPanels[2] = {nullptr, nullptr};
+  QLabel* m_playerPanel = nullptr;
   QRadioButton* m_pickByCaret = nullptr;
   QRadioButton* m_pickByMouse = nullptr;
   QCheckBox* m_highlight = nullptr;

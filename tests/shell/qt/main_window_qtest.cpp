@@ -27,6 +27,8 @@
 #include "shell/first_show_rules.h"
 #include "shell/main_window_controls.h"
 #include "shell/qt/main_window.h"
+#include "script/game_session.h"
+#include "script/game_state.h"
 #include "shell/tip_timer.h"
 #include "shell_qtest_support.h"
 
@@ -134,6 +136,22 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(window->StatusPanel(0).text(), QStringLiteral("朗读当前光标或者鼠标所在位置的句子，快捷键 F5"));
     QTest::mouseMove(window->Control(ShellCommand::Settings));
     QTRY_COMPARE(window->StatusPanel(0).text(), QStringLiteral("语音引擎，阅读器字体，背景图等设置"));
+  }
+
+  // The player's money, experience, level and spirit stand in the status bar while a game runs
+  // and follow their changes.
+  void thePlayerIsAlwaysInView() {
+    MakeFolder(true);
+    window = std::make_unique<TForm1>(fixture->services);
+    window->UpdatePlayerPanel();
+    QCOMPARE(window->PlayerPanel().text(), QString());
+    GameState& state = window->Game().State();
+    state.StartNewGame();
+    state.party.SetAttribute(0, PartyTable::kExperience, 130);
+    state.party.SetAttribute(0, PartyTable::kSpirit, 80);
+    QTRY_COMPARE(window->PlayerPanel().text(), QString::fromUtf8("金钱 100　经验 130　等级 3　灵力 80/100"));
+    state.party.SetAttribute(0, PartyTable::kMoney, 40);
+    QTRY_VERIFY(window->PlayerPanel().text().startsWith(QString::fromUtf8("金钱 40")));
   }
 
   void sharedMenuItemsInOrder() {
