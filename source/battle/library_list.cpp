@@ -5,16 +5,11 @@
 
 #include "battle/gbk_match.h"
 #include "common/gbk_text.h"
+#include "common/text_edit.h"
 
 namespace duvelin {
 namespace fs = std::filesystem;
 namespace {
-
-std::string AsciiLower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 bool HasIniExtension(const std::string& name) {
   return name.size() > 4 && AsciiLower(name.substr(name.size() - 4)) == ".ini";

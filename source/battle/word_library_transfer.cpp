@@ -3,6 +3,7 @@
 #include "battle/quiz_question.h"
 #include "common/file_io.h"
 #include "common/gbk_text.h"
+#include "common/text_edit.h"
 
 namespace duvelin {
 namespace {
@@ -27,10 +28,7 @@ std::string TabField(const std::string& text) {
 }  // namespace
 
 ExportFormat ExportFormatFor(const std::filesystem::path& file) {
-  std::string extension = file.extension().string();
-  for (char& c : extension)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return extension == ".csv" ? ExportFormat::Csv : ExportFormat::TabSeparated;
+  return AsciiLower(file.extension().string()) == ".csv" ? ExportFormat::Csv : ExportFormat::TabSeparated;
 }
 
 std::string ExportLibrary(const LineList& gbkLines, ExportFormat format) {
@@ -59,10 +57,7 @@ std::string LibraryFileName(std::string_view utf8Name) {
   }
   while (!name.empty() && (name.front() == '.' || name.front() == ' ')) name.erase(name.begin());
   while (!name.empty() && name.back() == ' ') name.pop_back();
-  std::string lower = name;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (lower.ends_with(".ini")) name.resize(name.size() - 4);
+  if (AsciiLower(name).ends_with(".ini")) name.resize(name.size() - 4);
   // At most 60 characters, cut on a character boundary.
   size_t characters = 0, cut = 0;
   while (cut < name.size() && characters < 60) {

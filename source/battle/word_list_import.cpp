@@ -3,29 +3,17 @@
 #include <algorithm>
 
 #include "common/gbk_text.h"
+#include "common/text_edit.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/exam_library.h"
 
 namespace duvelin {
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
-
 bool IsHeaderField(std::string_view field) {
   static const char* kNames[] = {"word",  "words", "english", "front",   "term",   "单词", "英文", "词汇",
                                  "meaning", "meanings", "chinese", "back", "definition", "释义", "中文", "解释", "意思"};
-  const std::string lower = Lower(Trimmed(field));
+  const std::string lower = AsciiLower(TrimBlanks(field));
   for (const char* name : kNames)
     if (lower == name) return true;
   return false;
@@ -133,7 +121,7 @@ std::string PlainCardText(std::string_view html) {
     if (html[i] == '<') {
       const size_t end = html.find('>', i);
       if (end == std::string_view::npos) break;
-      const std::string tag = Lower(html.substr(i + 1, std::min<size_t>(end - i - 1, 4)));
+      const std::string tag = AsciiLower(html.substr(i + 1, std::min<size_t>(end - i - 1, 4)));
       if (tag.starts_with("br") || tag.starts_with("div") || tag.starts_with("/div") || tag.starts_with("p") ||
           tag.starts_with("/p") || tag.starts_with("li"))
         text += ' ';
@@ -172,7 +160,7 @@ void AddImportedEntry(ImportedWords& words, std::string_view utf8Word, std::stri
   std::string spaced(utf8Word);
   for (char& c : spaced)
     if (c == '\t') c = ' ';
-  const std::string_view word = Trimmed(spaced);
+  const std::string_view word = TrimBlanks(spaced);
   if (word.empty()) {
     ++words.skipped[kReasonNoWord];
     return;
@@ -206,7 +194,7 @@ ImportedWords ImportWordList(std::string_view bytes, const Dictionary* dictionar
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    const std::string_view line = Trimmed(std::string_view(text).substr(start, end - start));
+    const std::string_view line = TrimBlanks(std::string_view(text).substr(start, end - start));
     start = end + 1;
     if (line.empty() || line.front() == '#') continue;
     ++lines;
@@ -224,8 +212,8 @@ ImportedWords ImportWordList(std::string_view bytes, const Dictionary* dictionar
   std::vector<std::vector<std::string>> rows = delimiter ? ParseDelimited(text, delimiter) : ParseDelimited(text, '\x01');
   bool first = true;
   for (const std::vector<std::string>& row : rows) {
-    if (row.empty() || (row.size() == 1 && Trimmed(row[0]).empty())) continue;
-    if (Trimmed(row[0]).starts_with("#")) continue;
+    if (row.empty() || (row.size() == 1 && TrimBlanks(row[0]).empty())) continue;
+    if (TrimBlanks(row[0]).starts_with("#")) continue;
     if (first && delimiter && IsHeaderField(row[0])) {
       first = false;
       continue;
@@ -234,15 +222,15 @@ ImportedWords ImportWordList(std::string_view bytes, const Dictionary* dictionar
     if (delimiter) {
       // The meaning: the first later field with text (a middle column may be a phonetic).
       std::string meaning;
-      for (size_t i = 1; i < row.size() && meaning.empty(); ++i) meaning = std::string(Trimmed(row[i]));
+      for (size_t i = 1; i < row.size() && meaning.empty(); ++i) meaning = std::string(TrimBlanks(row[i]));
       for (size_t i = 1; i < row.size(); ++i)
         if (HoldsChinese(row[i])) {
-          meaning = std::string(Trimmed(row[i]));
+          meaning = std::string(TrimBlanks(row[i]));
           break;
         }
       AddImportedEntry(words, row[0], meaning);
     } else {
-      const std::string_view word = Trimmed(row[0]);
+      const std::string_view word = TrimBlanks(row[0]);
       const std::optional<DictionaryMatch> found = dictionary ? dictionary->Find(word) : std::nullopt;
       if (!found || found->entry->meaning.empty()) {
         ++words.skipped[kReasonNotInDictionary];

@@ -1,5 +1,7 @@
 #include "common/program_folder.h"
 
+#include "common/text_edit.h"
+
 #include <memory>
 #include <stdexcept>
 
@@ -12,13 +14,6 @@ namespace {
 std::unique_ptr<ProgramFolder>& CurrentSlot() {
   static std::unique_ptr<ProgramFolder> current;
   return current;
-}
-
-std::string AsciiLower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
 }
 
 // The existing entry of `folder` whose name equals `component` without regard to letter case,

@@ -11,6 +11,9 @@ namespace duvelin {
 // Every occurrence of `from` in `text` replaced by `to`; an empty `from` changes nothing.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 
+// The text with the ASCII capitals A–Z made small; every other byte as it is (GBK stays whole).
+std::string AsciiLower(std::string_view text);
+
 // The text without the bytes up to and including the blank (' ', tab, CR, LF …) at its two ends.
 std::string_view TrimBlanks(std::string_view text);
 

@@ -3,18 +3,14 @@
 #include <array>
 #include <charconv>
 
+#include "common/text_edit.h"
+
 namespace duvelin {
 namespace {
 
 constexpr uint32_t kNone = UINT32_MAX;
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string LowerText(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = Lower(c);
-  return lower;
-}
 
 // The next tab-separated field of a line; the line shrinks past it.
 std::string_view NextField(std::string_view& line) {
@@ -120,7 +116,7 @@ Result<Dictionary> Dictionary::Parse(std::string text) {
   Dictionary dictionary;
   dictionary.m_text = std::make_unique<std::string>(std::move(text));
   const std::string& data = *dictionary.m_text;
-  dictionary.m_lower = std::make_unique<std::string>(LowerText(data));
+  dictionary.m_lower = std::make_unique<std::string>(AsciiLower(data));
   const std::string& lower = *dictionary.m_lower;
   if (!std::string_view(data).starts_with("word\t")) return Error{"词典文件的格式不对：缺少表头。"};
 
@@ -216,7 +212,7 @@ std::optional<DictionaryMatch> Dictionary::FindWord(std::string_view word) const
   if (const std::optional<uint32_t> index = HeadwordIndex(word))
     return DictionaryMatch{&m_entries[*index], LookupRoute::AsWritten};
   if (word.empty() || word.size() > 64) return std::nullopt;
-  const std::string lower = LowerText(word);
+  const std::string lower = AsciiLower(word);
   const auto form = m_forms.find(lower);
   if (form != m_forms.end()) return DictionaryMatch{&m_entries[form->second], LookupRoute::Form};
   return std::nullopt;
@@ -266,11 +262,11 @@ std::optional<DictionaryMatch> Dictionary::FindCleaned(const std::string& word) 
   // Contractions: don't → do, won't → will, we'll → we, I'm → I.
   const size_t apostrophe = word.rfind('\'');
   if (apostrophe != std::string::npos && apostrophe > 0) {
-    const std::string lowerWord = LowerText(word);
+    const std::string lowerWord = AsciiLower(word);
     std::string stem;
     if (EndsWith(lowerWord, "n't")) {
       stem = word.substr(0, word.size() - 3);
-      const std::string lowerStem = LowerText(stem);
+      const std::string lowerStem = AsciiLower(stem);
       if (lowerStem == "wo") stem = "will";
       else if (lowerStem == "sha") stem = "shall";
       else if (lowerStem == "ca") stem = "can";
@@ -291,7 +287,7 @@ std::optional<DictionaryMatch> Dictionary::FindCleaned(const std::string& word) 
     if (auto found = FindWord(joined)) return found;
     if (auto found = FindWord(apart)) return found;
   }
-  const std::string lower = LowerText(word);
+  const std::string lower = AsciiLower(word);
   for (const std::string& stem : SuffixStems(lower)) {
     if (auto found = FindWord(stem)) return DictionaryMatch{found->entry, LookupRoute::SuffixRule};
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/gbk_text.h"
+#include "common/text_edit.h"
 
 namespace duvelin {
 namespace {
@@ -15,12 +16,6 @@ std::string_view NextField(std::string_view& line) {
   std::string_view field = line.substr(0, tab);
   line = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
   return field;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
 }
 
 // True when the GBK text holds something besides blanks and punctuation.
@@ -41,7 +36,7 @@ bool HasReadableText(std::string_view gbk) {
 std::string LibraryMeaning(std::string_view utf8Meaning) {
   std::string meaning;
   meaning.reserve(utf8Meaning.size());
-  for (char c : Trimmed(utf8Meaning)) {
+  for (char c : TrimBlanks(utf8Meaning)) {
     if (c == ';')
       meaning += "\xEF\xBC\x9B";  // ；
     else if (static_cast<unsigned char>(c) < ' ' || c == 0x7F)
@@ -69,11 +64,11 @@ ExamLibrary MakeExamLibrary(std::string_view bookTsv) {
     if (end == std::string_view::npos) end = bookTsv.size();
     std::string_view rest = bookTsv.substr(start, end - start);
     start = end;
-    if (Trimmed(rest).empty()) continue;
-    const std::string_view word = Trimmed(NextField(rest));
+    if (TrimBlanks(rest).empty()) continue;
+    const std::string_view word = TrimBlanks(NextField(rest));
     NextField(rest);  // the phonetic: libraries carry none
     const std::string meaning = LibraryMeaning(NextField(rest));
-    const std::string_view rankText = Trimmed(NextField(rest));
+    const std::string_view rankText = TrimBlanks(NextField(rest));
     // A word that would split wrongly at "=", that GBK cannot spell or that holds a control
     // character or a ";" (where a distractor marker could start) is no entry.
     const std::string gbkWord = Utf8ToPlainGbk(word);

@@ -4,13 +4,6 @@
 
 namespace duvelin {
 
-std::string AsciiLower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
-
 CommandArguments::CommandArguments(const std::vector<ParameterKind>& parameters, const std::vector<ScriptValue>& values) {
   m_numbers.resize(parameters.size(), 0);
   m_texts.resize(parameters.size());

@@ -4,6 +4,8 @@
 // and what they do is the business of the files that register them.
 #pragma once
 
+#include "common/text_edit.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -66,8 +68,5 @@ class CommandTable {
  private:
   std::unordered_map<std::string, CommandEntry> m_entries;  // keyed by the lower-case name
 };
-
-// ASCII letters in lower case; other bytes unchanged.
-std::string AsciiLower(std::string_view text);
 
 }  // namespace duvelin

@@ -13,6 +13,7 @@
 #include "common/gbk_text.h"
 #include "common/line_list.h"
 #include "common/program_folder.h"
+#include "common/text_edit.h"
 #include "dictionary/dictionary_store.h"
 #include "tool/tool_commands.h"
 
@@ -24,12 +25,7 @@ int Fail(const std::string& message) { return tool::Fail("library", message); }
 
 constexpr size_t kMaxListBytes = 64u << 20;
 
-bool IsAnki(const fs::path& file) {
-  std::string extension = file.extension().string();
-  for (char& c : extension)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return extension == ".apkg";
-}
+bool IsAnki(const fs::path& file) { return AsciiLower(file.extension().string()) == ".apkg"; }
 
 }  // namespace
 
