@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace duvelin {
 
 const char* GomokuEngineProcess::FailureMessage(Failure failure) {
@@ -17,8 +20,11 @@ const char* GomokuEngineProcess::FailureMessage(Failure failure) {
 GomokuEngineProcess::GomokuEngineProcess(QObject* parent) : QObject(parent) {
   m_process.setProcessChannelMode(QProcess::SeparateChannels);
   m_process.setStandardErrorFile(QProcess::nullDevice());
+  // The engine leads a process group of its own, so that what it starts ends with it.
+  m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
   QObject::connect(&m_process, &QProcess::readyReadStandardOutput, this, [this] { ReadOutput(); });
   QObject::connect(&m_process, &QProcess::finished, this, [this] {
+    EndGroup();
     if (!m_stopping && m_onFailure) m_onFailure(Failure::Died);
   });
 }
@@ -40,6 +46,7 @@ bool GomokuEngineProcess::Start(const QString& enginePath, Failure* failure) {
     m_process.waitForFinished(1000);
     return false;
   }
+  m_group = static_cast<qint64>(m_process.processId());
   Send("START 15");
   return true;
 }
@@ -57,7 +64,7 @@ void GomokuEngineProcess::ReadOutput() {
 }
 
 void GomokuEngineProcess::Stop() {
-  if (m_process.state() == QProcess::NotRunning) return;
+  if (m_process.state() == QProcess::NotRunning) return EndGroup();
   m_stopping = true;
   Send("END");
   m_process.closeWriteChannel();
@@ -65,6 +72,13 @@ void GomokuEngineProcess::Stop() {
     m_process.kill();
     m_process.waitForFinished(1000);
   }
+  EndGroup();
+}
+
+void GomokuEngineProcess::EndGroup() {
+  // Whatever the engine left running in its group goes with it.
+  if (m_group > 1) ::kill(static_cast<pid_t>(-m_group), SIGKILL);
+  m_group = 0;
 }
 
 }  // namespace duvelin

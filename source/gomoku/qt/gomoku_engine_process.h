@@ -2,7 +2,8 @@
 // the program folder with "START 15", then the level's "INFO timeout_turn", the user's moves as
 // "TURN x,y" and "END" at the close, every command in the protocol's upper case and ended by
 // CR LF. What the engine writes is read whole, line by line; each line is handed on. After END
-// the engine has a second to exit, then it is ended, so no process outlives its game.
+// the engine has a second to exit, then it is ended, so no process outlives its game: the engine
+// leads a process group of its own, and what it started in that group is ended with it.
 #pragma once
 
 #include <QObject>
@@ -48,6 +49,9 @@ class GomokuEngineProcess final : public QObject {
   std::function<void(const EngineOutputReader::Line&)> m_onLine;
   std::function<void(Failure)> m_onFailure;
   bool m_stopping = false;
+  // The engine's process group (its own pid), killed whole once the engine has gone.
+  qint64 m_group = 0;
+  void EndGroup();
 };
 
 }  // namespace duvelin

@@ -122,6 +122,29 @@ class BattleGamesTest : public QObject {
     QVERIFY(!summary->isVisible());
   }
 
+  // An engine that starts a helper of its own: the helper ends with the engine's game.
+  void whatTheEngineStartedEndsWithIt() {
+    program = std::make_unique<ProgramWindows>();
+    program->folder.CopyBundled("dat/set.txt");
+    program->folder.CopyBundled("words.ini");
+    const std::string helperFile = program->folder.Path("helper.pid").string();
+    program->folder.Write("pela.exe", "#!/bin/sh\nsleep 1000 &\necho $! > '" + helperFile +
+                                          "'\nwhile IFS= read -r line; do case \"$line\" in END*) exit 0 ;; esac; done\n");
+    QFile engine(QString::fromStdString(program->folder.Path("pela.exe").string()));
+    engine.setPermissions(engine.permissions() | QFileDevice::ExeOwner);
+    QVERIFY(program->windows.CreateAll().ok());
+    qint64 helper = 0;
+    QTimer::singleShot(0, [&] {
+      QVERIFY(QTest::qWaitFor([&] { return !program->folder.Read("helper.pid").empty(); }, kWaitMs));
+      helper = std::stoll(program->folder.Read("helper.pid"));
+      QVERIFY(ProcessAlive(helper));
+      Window().close();
+    });
+    QCOMPARE(Window().RunBattle(BattleRequest{7, 0, 0, BattleOpening::Plain, {}, 0, false}).result, 2);
+    QVERIFY(helper > 0);
+    QVERIFY(QTest::qWaitFor([helper] { return !ProcessAlive(helper); }, 3000));
+  }
+
   void gomokuAgainstOurEngine() {
     Start(false);
     qint64 pid = 0;
