@@ -71,6 +71,13 @@ std::string PasswordDigest(std::string_view password) { return Md5Hex(password);
 Status WriteSaveFolder(const fs::path& folder, GameState& state, SaveRecords* records,
                        const std::optional<std::string>& passwordDigest) {
   std::error_code error;
+  // Only a save folder (or an empty one) is ever replaced: a save place, the program folder or
+  // anything else that holds no event store of a save keeps what it holds.
+  if (fs::exists(folder, error)) {
+    const bool save = fs::is_regular_file(folder / kSaveEventFile, error);
+    if (!fs::is_directory(folder, error) || (!save && !fs::is_empty(folder, error)))
+      return Error{"不是存盘目录，没有覆盖：" + folder.string()};
+  }
   const fs::path writing = WritingFolder(folder);
   fs::remove_all(writing, error);  // what a save cut short left
   if (!fs::create_directories(writing, error) || error)

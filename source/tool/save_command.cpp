@@ -52,7 +52,8 @@ class CopiedRecords final : public SaveRecords {
     for (const auto& entry : fs::directory_iterator(m_from, error)) {
       const std::string name = entry.path().filename().string();
       const bool ownFile = name == kSaveEventFile || name == kSaveGoodsFile || name == kSaveOpenTasksFile ||
-                           name == kSaveCompletedTasksFile || name == kSaveMessagesFile || name == kSavePasswordFile;
+                           name == kSaveCompletedTasksFile || name == kSaveMessagesFile || name == kSavePasswordFile ||
+                           name == kSavePartyFile;
       if (ownFile || !entry.is_regular_file(error)) continue;
       auto bytes = ReadWholeFile(entry.path());
       if (!bytes.ok()) return Error{"cannot copy " + name + ": " + bytes.message()};

@@ -227,6 +227,41 @@ TEST_F(SaveProcedureTest, TheMainWindowMakesANewFolderEveryTimeAndTheListCountsB
   EXPECT_EQ(CountSaves(SavePlaces(services)), 3);
 }
 
+// A save is written only over a save (or into a new or empty folder): "save copy FROM save"
+// once swapped the whole save place out and removed it, and reported "ok".
+TEST(SaveGamesTest, OnlyASaveIsReplaced) {
+  TempFolder folder;
+  GameState played = PlayedGame();
+  const fs::path place = folder.path() / "save";
+  ASSERT_TRUE(WriteSaveFolder(place / "a", played, nullptr, std::nullopt).ok());
+  ASSERT_TRUE(WriteSaveFolder(place / "b", played, nullptr, std::nullopt).ok());
+  folder.Write("other/notes.txt", "mine");
+  const Status refused = WriteSaveFolder(place, played, nullptr, std::nullopt);
+  EXPECT_FALSE(refused.ok());
+  EXPECT_NE(refused.message().find("不是存盘目录"), std::string::npos);
+  EXPECT_FALSE(WriteSaveFolder(folder.path() / "other", played, nullptr, std::nullopt).ok());
+  EXPECT_FALSE(WriteSaveFolder(folder.path() / "other" / "notes.txt", played, nullptr, std::nullopt).ok());
+  EXPECT_EQ(folder.Read("other/notes.txt"), "mine");
+  EXPECT_TRUE(fs::exists(place / "a" / "event.fpp"));
+  EXPECT_TRUE(fs::exists(place / "b" / "event.fpp"));
+  fs::create_directories(folder.path() / "empty");
+  EXPECT_TRUE(WriteSaveFolder(folder.path() / "empty", played, nullptr, std::nullopt).ok());
+
+  // The tool as the report ran it.
+  const auto run = [&](const std::string& to) {
+    return testing::RunShellCommand(testing::ShellQuoted(DUVELIN_TOOL_PATH) + " save copy " +
+                                        testing::ShellQuoted((place / "a").string()) + " " + testing::ShellQuoted(to),
+                                    folder);
+  };
+  const testing::ToolRun wrong = run(place.string());
+  EXPECT_NE(wrong.status, 0);
+  EXPECT_EQ(wrong.out.find("ok"), std::string::npos);
+  EXPECT_EQ(ListSaves({place}).size(), 2u);
+  EXPECT_EQ(run((place / "b").string()).status, 0);
+  EXPECT_EQ(run((place / "c").string()).status, 0);
+  EXPECT_EQ(ListSaves({place}).size(), 3u);
+}
+
 TEST(SaveGamesTest, ASaveKilledWhileItIsWrittenLeavesTheOldOrTheNewOneWhole) {
   TempFolder folder;
   GameState played = PlayedGame();
