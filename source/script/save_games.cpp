@@ -30,7 +30,36 @@ Status SyncFolder(const fs::path& folder) {
   return Status::Ok();
 }
 
+// The most a file of a save may hold: every file has a known size or a sensible cap, so that a
+// damaged or hostile save (a sparse giant, a device, a pipe) is refused before it is read.
+size_t SaveFileCap(const fs::path& file) {
+  const std::string name = file.filename().string();
+  if (name == kSavePasswordFile) return 256;
+  if (name == kSaveGoodsFile) return 1024;
+  if (name == kSavePartyFile) return 64 << 10;
+  return 16 << 20;  // the event store, the task and message lists
+}
+
+// Only a regular file within its cap is read: no link, device or pipe.
+Status CheckSaveFile(const fs::path& file) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(file, error);
+  if (error || !fs::is_regular_file(status)) return Error{file.filename().string() + ": 不是普通文件"};
+  const uintmax_t size = fs::file_size(file, error);
+  if (error || size > SaveFileCap(file)) return Error{file.filename().string() + ": 文件大小不对"};
+  return Status::Ok();
+}
+
+Result<std::string> ReadSaveFile(const fs::path& file) {
+  if (Status checked = CheckSaveFile(file); !checked) return Error{checked.message()};
+  auto bytes = ReadWholeFile(file);
+  if (!bytes) return Error{bytes.message()};
+  if (bytes->size() > SaveFileCap(file)) return Error{file.filename().string() + ": 文件大小不对"};
+  return bytes;
+}
+
 Result<LineList> ReadProtectedLines(const fs::path& file, std::string_view password) {
+  if (Status checked = CheckSaveFile(file); !checked) return Error{checked.message()};
   auto bytes = UnpackMember(file, password);
   if (!bytes.ok()) return Error{file.filename().string() + ": " + bytes.message()};
   return SplitLines(*bytes);
@@ -139,7 +168,7 @@ Result<LoadedSave> ReadSaveFolder(const fs::path& folder) {
   save.currentScene = save.events.ReadInteger(kEventsSection, kCurrentSceneEntry, 0);
   if (save.currentScene <= 0) return Error{std::string(kSaveEventFile) + ": no current scene"};
 
-  auto goods = ReadWholeFile(folder / kSaveGoodsFile);
+  auto goods = ReadSaveFile(folder / kSaveGoodsFile);
   if (!goods.ok()) return Error{std::string(kSaveGoodsFile) + ": " + goods.message()};
   if (goods->size() != static_cast<size_t>(GoodsCounts::kSize))
     return Error{std::string(kSaveGoodsFile) + ": " + std::to_string(goods->size()) + " bytes, not 1024"};
@@ -179,16 +208,32 @@ void ApplySave(LoadedSave save, GameState& state) {
   state.UnsavedGame = false;
 }
 
+// The digest line of "role.dat", read only from a small regular file.
+Result<LineList> ReadPasswordLines(const fs::path& folder) {
+  auto bytes = ReadSaveFile(folder / kSavePasswordFile);
+  if (!bytes) return Error{bytes.message()};
+  return SplitLines(*bytes);
+}
+
+// True when the save folder holds something named "role.dat", whatever it is.
+bool HasPasswordEntry(const fs::path& folder) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(folder / kSavePasswordFile, error));
+}
+
 PasswordCheck CheckSavePassword(const fs::path& folder, std::string_view enteredPassword) {
-  auto lines = ReadLineList(folder / kSavePasswordFile);
+  auto lines = ReadPasswordLines(folder);
+  // A "role.dat" that cannot be read as one (a link, a pipe, a giant) opens nothing.
+  if (!lines && HasPasswordEntry(folder)) return enteredPassword.empty() ? PasswordCheck::NoPasswordGiven : PasswordCheck::Wrong;
   if (!lines || lines->empty() || lines->front().empty()) return PasswordCheck::Passed;
   if (enteredPassword.empty()) return PasswordCheck::NoPasswordGiven;
   return PasswordDigest(enteredPassword) == lines->front() ? PasswordCheck::Passed : PasswordCheck::Wrong;
 }
 
 bool IsProtectedSave(const fs::path& folder) {
-  auto lines = ReadLineList(folder / kSavePasswordFile);
-  return lines && !lines->empty() && !lines->front().empty();
+  auto lines = ReadPasswordLines(folder);
+  if (!lines) return HasPasswordEntry(folder);
+  return !lines->empty() && !lines->front().empty();
 }
 
 std::vector<SaveEntry> ListSaves(const std::vector<fs::path>& places) {
@@ -197,7 +242,8 @@ std::vector<SaveEntry> ListSaves(const std::vector<fs::path>& places) {
   for (const fs::path& place : places) {
     if (place.empty()) continue;
     for (const auto& entry : fs::directory_iterator(place, error)) {
-      if (!entry.is_directory(error)) continue;
+      // A link is never followed out of the save place.
+      if (entry.is_symlink(error) || !entry.is_directory(error)) continue;
       const std::string name = entry.path().filename().string();
       if (name.empty() || name.front() == '.') continue;
       saves.push_back({entry.path(), name, IsProtectedSave(entry.path()), entry.last_write_time(error)});

@@ -2,6 +2,8 @@
 // save refused without touching the running game, the password, the save procedure's messages
 // and places, counting saves, a save killed while it is written, and the goods catalogue.
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -260,6 +262,47 @@ TEST(SaveGamesTest, OnlyASaveIsReplaced) {
   EXPECT_EQ(run((place / "b").string()).status, 0);
   EXPECT_EQ(run((place / "c").string()).status, 0);
   EXPECT_EQ(ListSaves({place}).size(), 3u);
+}
+
+// Hostile files in a save place: a sparse giant, a link to a device and a pipe as "role.dat",
+// a giant goods file, a link to a folder outside. Listing, counting, the password test and
+// reading never read them, never wait on them and never follow the link.
+TEST(SaveGamesTest, HostileSaveFilesAreRefusedWithoutReadingThem) {
+  TempFolder folder;
+  GameState played = PlayedGame();
+  const fs::path place = folder.path() / "save";
+  for (const char* name : {"sparse", "device", "pipe", "goods"})
+    ASSERT_TRUE(WriteSaveFolder(place / name, played, nullptr, std::nullopt).ok());
+  {
+    std::FILE* sparse = std::fopen((place / "sparse" / "role.dat").c_str(), "w");
+    ASSERT_NE(sparse, nullptr);
+    ASSERT_EQ(::ftruncate(fileno(sparse), off_t{3} << 30), 0);
+    std::fclose(sparse);
+  }
+  fs::create_symlink("/dev/zero", place / "device" / "role.dat");
+  ASSERT_EQ(::mkfifo((place / "pipe" / "role.dat").c_str(), 0600), 0);
+  {
+    std::FILE* goods = std::fopen((place / "goods" / "wp.upp").c_str(), "w");
+    ASSERT_EQ(::ftruncate(fileno(goods), off_t{2} << 30), 0);
+    std::fclose(goods);
+  }
+  folder.Write("elsewhere/x/event.fpp", "not ours");
+  fs::create_directory_symlink(folder.path() / "elsewhere", place / "link");
+
+  const std::vector<SaveEntry> saves = ListSaves({place});
+  EXPECT_EQ(saves.size(), 4u);  // the link is not followed
+  EXPECT_EQ(CountSaves({place}), 4);
+  for (const SaveEntry& save : saves) {
+    const bool hostileRole = save.name != "goods";
+    EXPECT_EQ(save.protectedSave, hostileRole) << save.name;
+    if (hostileRole) {
+      EXPECT_EQ(CheckSavePassword(save.folder, ""), PasswordCheck::NoPasswordGiven) << save.name;
+      EXPECT_EQ(CheckSavePassword(save.folder, "x"), PasswordCheck::Wrong) << save.name;
+    }
+  }
+  auto goods = ReadSaveFolder(place / "goods");
+  ASSERT_FALSE(goods.ok());
+  EXPECT_NE(goods.message().find("wp.upp"), std::string::npos);
 }
 
 TEST(SaveGamesTest, ASaveKilledWhileItIsWrittenLeavesTheOldOrTheNewOneWhole) {
