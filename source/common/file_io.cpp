@@ -1,5 +1,9 @@
 #include "common/file_io.h"
 
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -72,6 +76,28 @@ Status RemoveFileIfPresent(const fs::path& path) {
   fs::remove(path, error);
   if (error) return Error{"cannot delete " + path.string() + ": " + error.message()};
   return Status::Ok();
+}
+
+}  // namespace duvelin
+
+namespace duvelin {
+
+int RemoveTemporarySiblings(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  int removed = 0;
+  std::error_code error;
+  std::vector<fs::path> leftovers;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    // "<name>." + 16 hexadecimal digits + ".tmp"
+    if (name.size() < 22 || !name.ends_with(".tmp")) continue;
+    const std::string_view digits = std::string_view(name).substr(name.size() - 20, 16);
+    const bool ours = name[name.size() - 21] == '.' &&
+                      std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    if (ours && entry.is_regular_file(error) && !entry.is_symlink(error)) leftovers.push_back(entry.path());
+  }
+  for (const fs::path& leftover : leftovers) removed += fs::remove(leftover, error);
+  return removed;
 }
 
 }  // namespace duvelin

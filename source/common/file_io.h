@@ -15,6 +15,10 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Removes the temporary siblings WriteFileAtomically leaves when it is killed ("<name>.<16
+// hexadecimal digits>.tmp") from a folder; nothing else. Returns how many went.
+int RemoveTemporarySiblings(const std::filesystem::path& folder);
+
 // Removes the file if it exists; a missing file is not an error.
 Status RemoveFileIfPresent(const std::filesystem::path& path);
 

@@ -257,9 +257,32 @@ int32_t CountSaves(const std::vector<fs::path>& places) { return static_cast<int
 
 Status DeleteSave(const fs::path& folder) {
   std::error_code error;
-  fs::remove_all(folder, error);
+  const fs::path aside = folder.parent_path() / ("." + folder.filename().string() + ".deleting");
+  fs::remove_all(aside, error);
+  fs::rename(folder, aside, error);
+  fs::remove_all(error ? folder : aside, error);
   if (error) return Error{"cannot delete " + folder.string() + ": " + error.message()};
   return Status::Ok();
+}
+
+int CleanSaveLeftovers(const std::vector<fs::path>& places) {
+  int removed = 0;
+  std::error_code error;
+  for (const fs::path& place : places) {
+    if (place.empty()) continue;
+    std::vector<fs::path> leftovers;
+    for (const auto& entry : fs::directory_iterator(place, error)) {
+      const std::string name = entry.path().filename().string();
+      const bool ours = name.size() > 1 && name.front() == '.' &&
+                        (name.ends_with(".writing") || name.ends_with(".deleting"));
+      if (ours && !entry.is_symlink(error) && entry.is_directory(error)) leftovers.push_back(entry.path());
+    }
+    for (const fs::path& leftover : leftovers) {
+      fs::remove_all(leftover, error);
+      removed += !error;
+    }
+  }
+  return removed;
 }
 
 }  // namespace duvelin

@@ -90,7 +90,11 @@ struct SaveEntry {
 // are not saves.
 std::vector<SaveEntry> ListSaves(const std::vector<std::filesystem::path>& places);
 int32_t CountSaves(const std::vector<std::filesystem::path>& places);
-// Removes a save folder whole.
+// Removes a save folder whole: first renamed aside (hidden), so that a kill in the middle never
+// leaves it listed half-removed.
 Status DeleteSave(const std::filesystem::path& folder);
+// What a killed run left in the save places: saves half written (".<name>.writing") or half
+// removed (".<name>.deleting"). Only those names are touched. Returns how many went.
+int CleanSaveLeftovers(const std::vector<std::filesystem::path>& places);
 
 }  // namespace duvelin

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "common/file_io.h"
 #include "common/gbk_text.h"
 #include "content/goods_catalogue.h"
 #include "content/protected_text.h"
@@ -303,6 +304,35 @@ TEST(SaveGamesTest, HostileSaveFilesAreRefusedWithoutReadingThem) {
   auto goods = ReadSaveFolder(place / "goods");
   ASSERT_FALSE(goods.ok());
   EXPECT_NE(goods.message().find("wp.upp"), std::string::npos);
+}
+
+// What a killed run leaves is cleaned at the next start, and nothing else: a half-written save,
+// a half-removed one (removed by renaming aside first, so it is never listed half gone), and
+// the temporary siblings of the settings file.
+TEST(SaveGamesTest, LeftoversOfAKilledRunAreCleanedAndNothingElse) {
+  TempFolder folder;
+  GameState played = PlayedGame();
+  const fs::path place = folder.path() / "save";
+  ASSERT_TRUE(WriteSaveFolder(place / "kept", played, nullptr, std::nullopt).ok());
+  ASSERT_TRUE(WriteSaveFolder(place / "gone", played, nullptr, std::nullopt).ok());
+  folder.Write("save/.half.writing/event.fpp", "x");
+  folder.Write("save/.old.deleting/wp.upp", "x");
+  folder.Write("save/.hidden-by-the-user/notes", "mine");
+  folder.Write("dat/set.txt.0123456789abcdef.tmp", "half");
+  folder.Write("dat/set.txt", "whole");
+  folder.Write("dat/notes.tmp", "mine");
+  ASSERT_TRUE(DeleteSave(place / "gone").ok());
+  EXPECT_FALSE(fs::exists(place / "gone"));
+  EXPECT_FALSE(fs::exists(place / ".gone.deleting"));
+  EXPECT_EQ(CleanSaveLeftovers({place}), 2);
+  EXPECT_EQ(RemoveTemporarySiblings(folder.path() / "dat"), 1);
+  EXPECT_FALSE(fs::exists(place / ".half.writing"));
+  EXPECT_FALSE(fs::exists(place / ".old.deleting"));
+  EXPECT_TRUE(fs::exists(place / ".hidden-by-the-user" / "notes"));
+  EXPECT_TRUE(fs::exists(place / "kept" / "event.fpp"));
+  EXPECT_EQ(folder.Read("dat/set.txt"), "whole");
+  EXPECT_EQ(folder.Read("dat/notes.tmp"), "mine");
+  EXPECT_FALSE(fs::exists(folder.path() / "dat" / "set.txt.0123456789abcdef.tmp"));
 }
 
 TEST(SaveGamesTest, ASaveKilledWhileItIsWrittenLeavesTheOldOrTheNewOneWhole) {

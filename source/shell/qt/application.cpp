@@ -11,6 +11,9 @@
 #include <memory>
 #include <thread>
 
+#include "common/file_io.h"
+#include "common/user_save_folder.h"
+#include "script/save_games.h"
 #include "common/program_folder.h"
 #include "common/user_program_folder.h"
 #include "common/qt/chinese_translations.h"
@@ -184,6 +187,11 @@ int RunApplication(int argc, char** argv) {
     if (mainWindowForRaise) mainWindowForRaise->BringForward();
   });
   if (!start.exitAfterStart && !instance.Claim()) return 0;
+  // What a killed run left: saves half written or half removed, temporary settings files.
+  if (!start.exitAfterStart) {
+    CleanSaveLeftovers({folder.Resolve("save"), UserSaveFolder()});
+    RemoveTemporarySiblings(folder.Resolve("dat"));
+  }
 
   // The battle window's first pictures are decoded while the splash and the browser get ready,
   // and the reading-material tree's images drawn once the splash shows (they need the fonts the
