@@ -117,8 +117,10 @@ class GameLinksTest : public QObject {
                                  .value_or(QVariant(false))
                                  .toBool(),
                              kWaitMs);
-    QVERIFY(window->BrowserBand().RunScript(QStringLiteral(
-        "document.getElementById('ad_layer1').contentDocument.getElementById('more').click(); 1")));
+    // The click's answer may be lost to the frame's navigation it starts (and the row's hiding
+    // that follows): what it did is checked below.
+    window->BrowserBand().RunScript(QStringLiteral(
+        "document.getElementById('ad_layer1').contentDocument.getElementById('more').click(); 1"));
     const AdvertisementState& advertisement = window->Game().Notices().Advertisement();
     QTRY_COMPARE_WITH_TIMEOUT(advertisement.count, 2, kWaitMs);
     QCOMPARE(window->LastGameCommand()->wParam, intptr_t{GAME_HIDE_AD});
