@@ -31,9 +31,7 @@ void Quiz::MarkShown() {
 void Quiz::RecordAnswer(bool right) {
   AnswerRecord record;
   const size_t line = m_libraries.CurrentLineIndex();
-  std::string library = m_libraries.ScheduleName();
-  if (library.ends_with(".abhs")) library.resize(library.size() - 5);
-  record.library = GbkToUtf8(library);
+  record.library = m_libraries.HistoryName();
   record.line = static_cast<int64_t>(line);
   const std::string& text = line < m_libraries.Library().Size() ? m_libraries.Library().Line(line) : std::string();
   record.word = GbkToUtf8(std::string_view(text).substr(0, text.find('=')));

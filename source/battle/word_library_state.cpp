@@ -155,6 +155,12 @@ size_t WordLibraryState::PickAskableWord() {
 
 fs::path WordLibraryState::CurrentScheduleFolder() const { return ScheduleFolder(m_programFolder, m_saveFolder); }
 
+std::string WordLibraryState::HistoryName() const {
+  std::string_view name = m_scheduleName;
+  if (name.ends_with(".abhs")) name.remove_suffix(5);
+  return GbkToUtf8(name);
+}
+
 ScheduleLocation WordLibraryState::CurrentScheduleLocation() const {
   return ScheduleLocation(CurrentScheduleFolder(), m_scheduleName);
 }

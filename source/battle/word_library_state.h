@@ -82,6 +82,9 @@ class WordLibraryState final : public CurrentWordSource {
   std::filesystem::path CurrentScheduleFolder() const;
   ScheduleLocation CurrentScheduleLocation() const;
   const std::string& ScheduleName() const { return m_scheduleName; }  // GBK
+  // The library as the answer history and the statistics name it: the schedule name without
+  // ".abhs", in UTF-8 ("四级词汇.ini", "words.ini").
+  std::string HistoryName() const;
 
   // Called by the save-game routine; writes stages 4-8, only in schedule mode.
   Status SaveAbhsTable();

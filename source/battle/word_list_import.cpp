@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/gbk_text.h"
+#include "common/line_list.h"
 #include "common/text_edit.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/exam_library.h"
@@ -209,7 +210,12 @@ ImportedWords ImportWordList(std::string_view bytes, const Dictionary* dictionar
   }
   const char delimiter = withTab > 0 && withTab >= withComma ? '\t' : (withComma * 2 > lines ? ',' : '\0');
   ImportedWords words;
-  std::vector<std::vector<std::string>> rows = delimiter ? ParseDelimited(text, delimiter) : ParseDelimited(text, '\x01');
+  std::vector<std::vector<std::string>> rows;
+  if (delimiter) {
+    rows = ParseDelimited(text, delimiter);
+  } else {
+    for (std::string& line : SplitLines(text)) rows.push_back({std::move(line)});
+  }
   bool first = true;
   for (const std::vector<std::string>& row : rows) {
     if (row.empty() || (row.size() == 1 && TrimBlanks(row[0]).empty())) continue;

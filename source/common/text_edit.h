@@ -11,6 +11,10 @@ namespace duvelin {
 // Every occurrence of `from` in `text` replaced by `to`; an empty `from` changes nothing.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
 
+// The text up to the next `separator` (all of it when there is none); `line` moves on past that
+// separator, empty when nothing is left.
+std::string_view TakeField(std::string_view& line, char separator);
+
 // The text with the ASCII capitals A–Z made small; every other byte as it is (GBK stays whole).
 std::string AsciiLower(std::string_view text);
 

@@ -12,14 +12,6 @@ constexpr uint32_t kNone = UINT32_MAX;
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The next tab-separated field of a line; the line shrinks past it.
-std::string_view NextField(std::string_view& line) {
-  const size_t tab = line.find('\t');
-  std::string_view field = line.substr(0, tab);
-  line = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
-  return field;
-}
-
 uint8_t BooksOf(std::string_view tags) {
   uint8_t books = 0;
   while (!tags.empty()) {
@@ -143,14 +135,14 @@ Result<Dictionary> Dictionary::Parse(std::string text) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::string_view rest = line;
     DictionaryEntry entry;
-    entry.word = NextField(rest);
+    entry.word = TakeField(rest, '\t');
     if (entry.word.empty()) continue;
-    entry.phonetic = NextField(rest);
-    entry.meaning = NextField(rest);
-    entry.books = BooksOf(NextField(rest));
-    const std::string_view frequency = NextField(rest);
+    entry.phonetic = TakeField(rest, '\t');
+    entry.meaning = TakeField(rest, '\t');
+    entry.books = BooksOf(TakeField(rest, '\t'));
+    const std::string_view frequency = TakeField(rest, '\t');
     std::from_chars(frequency.data(), frequency.data() + frequency.size(), entry.frequency);
-    const std::string_view forms = NextField(rest);
+    const std::string_view forms = TakeField(rest, '\t');
 
     const uint32_t index = static_cast<uint32_t>(dictionary.m_entries.size());
     const std::string_view key(lower.data() + lineStart, entry.word.size());

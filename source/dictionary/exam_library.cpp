@@ -11,20 +11,13 @@
 namespace duvelin {
 namespace {
 
-std::string_view NextField(std::string_view& line) {
-  const size_t tab = line.find('\t');
-  std::string_view field = line.substr(0, tab);
-  line = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
-  return field;
-}
-
-// True when the GBK text holds something besides blanks and punctuation.
 bool HasControlCharacter(std::string_view text) {
   for (unsigned char c : text)
     if (c < ' ' || c == 0x7F) return true;
   return false;
 }
 
+// True when the GBK text holds something besides blanks and punctuation.
 bool HasReadableText(std::string_view gbk) {
   for (unsigned char c : gbk)
     if (c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) return true;
@@ -65,10 +58,10 @@ ExamLibrary MakeExamLibrary(std::string_view bookTsv) {
     std::string_view rest = bookTsv.substr(start, end - start);
     start = end;
     if (TrimBlanks(rest).empty()) continue;
-    const std::string_view word = TrimBlanks(NextField(rest));
-    NextField(rest);  // the phonetic: libraries carry none
-    const std::string meaning = LibraryMeaning(NextField(rest));
-    const std::string_view rankText = TrimBlanks(NextField(rest));
+    const std::string_view word = TrimBlanks(TakeField(rest, '\t'));
+    TakeField(rest, '\t');  // the phonetic: libraries carry none
+    const std::string meaning = LibraryMeaning(TakeField(rest, '\t'));
+    const std::string_view rankText = TrimBlanks(TakeField(rest, '\t'));
     // A word that would split wrongly at "=", that GBK cannot spell or that holds a control
     // character or a ";" (where a distractor marker could start) is no entry.
     const std::string gbkWord = Utf8ToPlainGbk(word);

@@ -265,10 +265,8 @@ void TForm_pop::ShowStatistics() {
 
 void TForm_pop::OpenStatisticsWindow() {
   if (!m_libraries || !m_clock) return;
-  std::string library = m_libraries->ScheduleName();
-  if (library.ends_with(".abhs")) library.resize(library.size() - 5);
   const LearningStatistics statistics =
-      ComputeStatistics(GbkToUtf8(library), m_libraries->Library(), m_libraries->Picker().Table(),
+      ComputeStatistics(m_libraries->HistoryName(), m_libraries->Library(), m_libraries->Picker().Table(),
                         m_history ? m_history->Get() : nullptr, m_clock->Now());
   if (!m_statisticsWindow) m_statisticsWindow = new StatisticsWindow(this);
   m_statisticsWindow->Show(statistics);

@@ -118,6 +118,8 @@ class BattleGamesTest : public QObject {
     QVERIFY(summary->ShownLines().value(0).startsWith(QString::fromUtf8("您获胜！")));
     QTest::qWait(1500);
     QVERIFY(summary->isVisible());
+    if (qEnvironmentVariableIsSet("DUVELIN_SCREENSHOTS"))
+      summary->grab().save(qEnvironmentVariable("DUVELIN_SCREENSHOTS") + QStringLiteral("/gomoku_summary.png"));
     QTest::keyClick(summary, Qt::Key_Space);
     QVERIFY(!summary->isVisible());
   }

@@ -281,6 +281,24 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(field->text(), QStringLiteral("Y"));
   }
 
+  // The speech page's "导入词库…" hands the import to the battle window, over the settings window.
+  void ImportLibraryGoesToTheBattleWindow() {
+    SettingsFixture f;
+    QVERIFY(f.window.OnCreate());
+    f.Show();
+    QPushButton* import = f.Find<QPushButton>("ImportLibrary");
+    QCOMPARE(import->text(), QString::fromUtf8("导入词库…"));
+    for (QTabWidget* tabs : f.window.findChildren<QTabWidget*>())
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(import)) tabs->setCurrentIndex(i);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    if (qEnvironmentVariableIsSet("DUVELIN_SCREENSHOTS"))
+      f.window.grab().save(qEnvironmentVariable("DUVELIN_SCREENSHOTS") + QStringLiteral("/settings_speech.png"));
+    QVERIFY(import->isVisible());
+    QTest::mouseClick(import, Qt::LeftButton);
+    QCOMPARE(f.peers.imports, 1);
+  }
+
   void NoVoiceDisablesTheSpeechControls() {
     SettingsFixture f;
     f.peers.voice = FakeSpeechEngine([](MainThreadTask) {}, {});

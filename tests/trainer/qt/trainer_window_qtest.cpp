@@ -114,6 +114,8 @@ class TrainerWindowTest : public QObject {
     QVERIFY2(lines.contains(FromUtf8("本次看过 1 个单词，用时 0 分钟。")), qPrintable(lines.join('|')));
     QVERIFY(lines.contains(QStringLiteral("apple")));
     QVERIFY(lines.contains(FromUtf8("n. 苹果 水果")));
+    if (qEnvironmentVariableIsSet("DUVELIN_SCREENSHOTS"))
+      window->Summary()->grab().save(qEnvironmentVariable("DUVELIN_SCREENSHOTS") + QStringLiteral("/trainer_summary.png"));
     QTest::keyClick(window->Summary(), Qt::Key_Escape);
     QVERIFY(!window->Summary()->isVisible());
   }
