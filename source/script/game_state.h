@@ -63,6 +63,8 @@ class PartyTable {
   // Attribute numbers the commands use.
   static constexpr int32_t kMoney = 0, kSpirit = 6, kHalved = 8, kCompletedTasks = 9, kExperience = 19,
                            kSpiritMaximum = 26, kSpeedUpPills = 30;
+  // Read by scenes only: the level, worked out from the experience; it is never stored.
+  static constexpr int32_t kLevel = 1;
   static constexpr int32_t kAttributeCount = 32;
   // What a new player starts with.
   static constexpr int32_t kStartMoney = 100, kStartSpirit = 100;

@@ -1,7 +1,7 @@
 // The party table's commands and the names and roles: the player is the party's only member, so
 // money, experience and spirit change on the player, and changes of a member beyond the player
-// are refused; the bet plays its quiz for the player's money. Last, every command that only
-// yields a constant.
+// are refused; the bet plays its quiz for the player's money; scenes read the player's attributes,
+// level and goods counts. Last, every command that only yields a constant.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -80,6 +80,24 @@ void RegisterPartyCommands(CommandTable& table, CoreCommands& core) {
     return 1;
   });
 
+  // What scenes read of the player and the bag: an attribute of member a − 1 (attribute 1 is the
+  // level, worked out from the experience), whether it reaches c, and how many of goods n are
+  // carried. Members beyond the player read 0.
+  const auto attribute = [&party](int32_t a, int32_t number) -> int32_t {
+    if (a != 1 || !party.HasPlayer()) return 0;
+    return number == PartyTable::kLevel ? party.Level() : party.Attribute(0, number);
+  };
+  table.Add("game_get_role_suxing", "ab", [attribute](const Args& a) {
+    return ScriptValue(attribute(a.Integer(0), a.Integer(1)));
+  });
+  table.Add("game_check_role_values", "abc", [attribute](const Args& a) {
+    return Flag(attribute(a.Integer(0), a.Integer(1)) >= a.Integer(2));
+  });
+  table.Add("game_get_goods_count", "n", [&state](const Args& a) {
+    const int32_t number = a.Integer(0);
+    return ScriptValue(number >= 1 && number < GoodsCounts::kSize ? state.goods.Count(number) : 0);
+  });
+
   Interpreter& interpreter = services.interpreter;
   table.Add("game_newname_from_oldname", "t", [&interpreter](const Args& a) {
     return interpreter.SetSharedTextResult(a.TextOrEmpty(0));
@@ -95,8 +113,8 @@ void RegisterPartyCommands(CommandTable& table, CoreCommands& core) {
   for (const char* name :
        {"game_talk", "game_accouter1_wid", "game_add_friend", "game_del_friend", "game_rename", "game_checkname_abc",
         "game_not_rename", "game_role_is_exist", "game_role_count", "game_role_sex_count", "game_id_is_name",
-        "game_sex_from_id", "game_change_sex", "game_get_role_suxing", "game_get_accoutre", "game_check_role_values",
-        "game_check_role_values_byid", "game_goods_change_n", "game_get_goods_count", "game_is_online"})
+        "game_sex_from_id", "game_change_sex", "game_get_accoutre", "game_check_role_values_byid",
+        "game_goods_change_n", "game_is_online"})
     table.Add(name, "", [](const Args&) { return ScriptValue(0); });
   for (const char* name :
        {"game_trade", "game_prop_enbd", "game_set_role_0_hide", "game_role_only_show", "game_role_reshow",

@@ -1,8 +1,9 @@
 // Tasks and messages: accepting a task marks it in the event store and lists it as open;
 // completing one moves it to the completed list and reads its reward text from the task file
 // "dat\task.upp" (money, experience and goods as the first three runs of digits), announced on
-// the chat line; messages are kept in their list. Saving the lists is the save games' work.
+// the chat line, the goods named given when the catalogue knows them; messages are kept in their list. Saving the lists is the save games' work.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,9 +111,13 @@ void RegisterTaskCommands(CommandTable& table, CoreCommands& core) {
       const std::string open = Utf8ToGbk("“"), close = Utf8ToGbk("”");
       const size_t from = reward.find(open);
       const size_t to = from == std::string::npos ? std::string::npos : reward.find(close, from + open.size());
-      if (to != std::string::npos)
-        core.Chat(Utf8ToGbk("得到物品") + reward.substr(from + open.size(), to - from - open.size()) +
-                  Utf8ToGbk(" 数量：") + std::to_string(runs[2]));
+      if (to != std::string::npos) {
+        const std::string name = reward.substr(from + open.size(), to - from - open.size());
+        // The goods announced reach the bag when the catalogue knows them.
+        if (const std::optional<int32_t> number = core.Catalogue().NumberOf(name))
+          state.goods.Change(*number, static_cast<int32_t>(std::min<int64_t>(runs[2], 255)));
+        core.Chat(Utf8ToGbk("得到物品") + name + Utf8ToGbk(" 数量：") + std::to_string(runs[2]));
+      }
     }
     for (int32_t member = 0; member < party.MemberCount(); ++member)
       party.SetAttribute(member, PartyTable::kCompletedTasks, party.Attribute(member, PartyTable::kCompletedTasks) + 1);

@@ -1,5 +1,6 @@
 #include "settings/settings_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -95,6 +96,7 @@ void ApplyStartupSettings(const SettingsFile& file, TGameOptions& options, Rando
   quiz.mg_pop = FlagByte(file, "mg_pop");
   general.pop_img = FlagByte(file, "pop_img");
   general.pop_img_tm = file.Integer("pop_img_tm");
+  general.band_height = std::clamp(file.Integer("band_height"), 0, 2000);
   pictures.bg_img_radm = FlagByte(file, "bg_img_radm");
   music.bg_music_radm = FlagByte(file, "bg_music_radm");
   music.bg_music_base = FlagByte(file, "bg_music_base");

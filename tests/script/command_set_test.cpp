@@ -228,6 +228,16 @@ TEST_F(CommandSetTest, ThePlayerIsThePartysOnlyMember) {
   EXPECT_EQ(Eval("game_attribute_change(1,19,1)"), 1);
   EXPECT_EQ(m_host.calls.size(), 1u);
 
+  // What scenes read of the player and the bag: attribute 1 is the level.
+  ASSERT_EQ(Eval("game_goods_change(5,3)"), 1);
+  const Case reads[] = {
+      {"game_get_role_suxing(1,19)", 41}, {"game_get_role_suxing(1,1)", 2},     {"game_get_role_suxing(2,19)", 0},
+      {"game_get_role_suxing(1,99)", 0},  {"game_check_role_values(1,1,2)", 1}, {"game_check_role_values(1,1,3)", 0},
+      {"game_check_role_values(1,0,200)", 1}, {"game_get_goods_count(5)", 3},   {"game_get_goods_count(6)", 0},
+      {"game_get_goods_count(1024)", 0},  {"game_get_goods_count(0)", 0},
+  };
+  for (const Case& c : reads) EXPECT_EQ(Eval(c.call), c.value) << c.call;
+
   // All four companion slots hold role 0: the party counts as full.
   m_host.calls.clear();
   EXPECT_EQ(Eval("game_add_user_dwjh(1,0,0)"), 0);
@@ -498,6 +508,14 @@ TEST_F(TaskCommandsTest, AcceptingAndCompleting) {
     EXPECT_EQ(Eval("game_check_res_event(" + std::to_string(c.task) + ")"), 0);
   }
   EXPECT_EQ(State().tasks.completed->size(), 5u);
+  EXPECT_EQ(State().goods.Count(7), 0);  // no catalogue names the sword
+
+  // Goods the catalogue knows reach the bag.
+  ASSERT_TRUE(m_session.Core().Catalogue().LoadLines(
+      {"[GOODS]", Utf8ToGbk("7=木剑,256,0,0,0,0,0,5,0,0,0,0,一把木剑。")}));
+  ASSERT_EQ(Eval("game_add_task(2003)"), 1);
+  EXPECT_EQ(Eval("game_comp_task(2003)"), 1);
+  EXPECT_EQ(State().goods.Count(7), 30);
   EXPECT_EQ(Open(), std::vector<std::string>{});
   EXPECT_GT(State().CurrentScene, -1);  // the chat list reloads ran on the current scene
 

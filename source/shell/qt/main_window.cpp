@@ -49,6 +49,8 @@
 #include "shell/first_show_rules.h"
 #include "shell/qt/exit_dialog.h"
 #include "shell/qt/main_window_game_host.h"
+#include "shell/qt/player_status.h"
+#include "settings/settings_store.h"
 #include "shell/qt/tray_icon.h"
 #include "shell/qt/window_reading_voices.h"
 #include "shell/tip_timer.h"
@@ -81,12 +83,18 @@ TForm1::TForm1(ShellServices& services, QWidget* parent)
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  m_browser = new WebBrowser(central);
+  // The game band above the reader: 121 pixels at first, taller by dragging the handle between
+  // them; the height chosen is kept in the settings.
+  m_bandSplitter = new QSplitter(Qt::Vertical, central);
+  m_bandSplitter->setObjectName(QStringLiteral("BandSplitter"));
+  m_bandSplitter->setChildrenCollapsible(false);
+  m_bandSplitter->setHandleWidth(5);
+  m_browser = new WebBrowser(m_bandSplitter);
   m_browser->setObjectName(QStringLiteral("WebBrowser1"));
-  m_browser->setFixedHeight(kBrowserBandHeight);
-  layout->addWidget(m_browser);
+  m_browser->setMinimumHeight(kBrowserBandHeight);
+  m_bandSplitter->addWidget(m_browser);
 
-  m_splitter = new QSplitter(Qt::Horizontal, central);
+  m_splitter = new QSplitter(Qt::Horizontal, m_bandSplitter);
   m_splitter->setHandleWidth(kSplitterWidth);
   m_splitter->setChildrenCollapsible(false);
   m_splitter->addWidget(BuildLeftColumn());
@@ -96,7 +104,17 @@ TForm1::TForm1(ShellServices& services, QWidget* parent)
   m_splitter->setStretchFactor(0, 0);
   m_splitter->setStretchFactor(1, 1);
   m_splitter->setSizes({kLeftColumnWidth, kInitialWidth - kLeftColumnWidth - kSplitterWidth});
-  layout->addWidget(m_splitter, 1);
+  m_splitter->setMinimumHeight(kReaderMinimumHeight);
+  m_bandSplitter->addWidget(m_splitter);
+  m_bandSplitter->setStretchFactor(0, 0);
+  m_bandSplitter->setStretchFactor(1, 1);
+  const int bandHeight = std::max(services.options.general.band_height, kBrowserBandHeight);
+  m_bandSplitter->setSizes({bandHeight, kInitialHeight - bandHeight});
+  m_bandHeightTimer = new QTimer(this);
+  m_bandHeightTimer->setSingleShot(true);
+  connect(m_bandHeightTimer, &QTimer::timeout, this, &TForm1::StoreBandHeight);
+  connect(m_bandSplitter, &QSplitter::splitterMoved, this, [this] { m_bandHeightTimer->start(600); });
+  layout->addWidget(m_bandSplitter, 1);
   setCentralWidget(central);
 
   m_statusPanels[0] = new QLabel(this);
@@ -105,15 +123,6 @@ TForm1::TForm1(ShellServices& services, QWidget* parent)
   m_statusPanels[1]->setFixedWidth(50);
   statusBar()->addWidget(m_statusPanels[0]);
   statusBar()->addWidget(m_statusPanels[1]);
-  // What the player has, on the right while a game runs; looked at twice a second.
-  m_playerPanel = new QLabel(this);
-  m_playerPanel->setObjectName(QStringLiteral("PlayerPanel"));
-  m_playerPanel->setStyleSheet(QStringLiteral("color:#3a4f7a;padding:0 6px;"));
-  statusBar()->addPermanentWidget(m_playerPanel);
-  auto* playerTimer = new QTimer(this);
-  connect(playerTimer, &QTimer::timeout, this, &TForm1::UpdatePlayerPanel);
-  playerTimer->start(500);
-
   BuildSharedMenu();
   m_browser->SetContextMenu(m_sharedMenu);
   connect(m_reader, &ReadingView::menuRequested, this,
@@ -146,6 +155,10 @@ TForm1::TForm1(ShellServices& services, QWidget* parent)
   m_gameBand = std::make_unique<GameBand>(services, *m_browser, *m_game, m_scenes);
   m_gameBand->SetCaptionChanged([this](const QString&) { UpdateCaption(); });
   m_gameHost->SetSaving([this] { m_gameBand->OpenSaveWindow(this); }, [this] { m_gameBand->SaveNow(); });
+  // What the player has and what the game says, on the right of the status bar.
+  m_playerStatus = new PlayerStatus(*m_game, this);
+  statusBar()->addPermanentWidget(m_playerStatus);
+  m_gameHost->SetChatLine([this](const QString& line) { m_playerStatus->ShowChat(line); });
   m_browser->SetEvents(std::make_unique<BrowserEvents>(services.poster, m_game->Notices().Advertisement()));
   m_browser->SetWindowOpener([shell = &services](const QUrl& url) { shell->OpenExternal(url); });
   // The document is a member: created empty, in English mode, with the window.
@@ -415,20 +428,19 @@ void TForm1::SetAuthoringWindow(QWidget* window) {
 }
 
 void TForm1::UpdatePlayerPanel() {
-  if (!m_game || !m_playerPanel) return;
-  const PartyTable& party = m_game->State().party;
-  QString text;
-  if (party.HasPlayer()) {
-    text = QStringLiteral("金钱 %1　经验 %2　等级 %3　灵力 %4/%5")
-               .arg(party.Money())
-               .arg(party.Attribute(0, PartyTable::kExperience))
-               .arg(party.Level())
-               .arg(party.Attribute(0, PartyTable::kSpirit))
-               .arg(party.Attribute(0, PartyTable::kSpiritMaximum));
-    const int32_t pills = party.Attribute(0, PartyTable::kSpeedUpPills);
-    if (pills > 0) text += QStringLiteral("　加速丸 %1").arg(pills);
-  }
-  if (m_playerPanel->text() != text) m_playerPanel->setText(text);
+  if (m_playerStatus) m_playerStatus->Refresh();
+}
+
+QLabel& TForm1::PlayerPanel() { return m_playerStatus->PlayerPanel(); }
+
+int TForm1::BandHeight() const { return m_browser->height(); }
+
+void TForm1::StoreBandHeight() {
+  const int height = m_browser->height();
+  if (height == m_services.options.general.band_height) return;
+  m_services.options.general.band_height = height;
+  if (Status written = WriteSettingsKeys(m_services.folder, {{"band_height", std::to_string(height)}}); !written)
+    ReportError(written.message());
 }
 
 void TForm1::ReportError(const std::string& message) { ReportToErrorTrap(m_services.scheduler, message); }

@@ -45,6 +45,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSplitter;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -53,6 +54,7 @@ namespace duvelin {
 class GameBand;
 
 class GameSession;
+class PlayerStatus;
 class LinkInterceptor;
 class ReaderSpeech;
 class ReadingView;
@@ -72,6 +74,7 @@ class TForm1 final : public QMainWindow, public BattleWindowOwner, public WordLo
   static constexpr int kInitialWidth = 745;
   static constexpr int kInitialHeight = 570;
   static constexpr int kBrowserBandHeight = 121;
+  static constexpr int kReaderMinimumHeight = 160;
   static constexpr int kLeftColumnWidth = 185;
   static constexpr int kSplitterWidth = 4;
 
@@ -141,8 +144,13 @@ class TForm1 final : public QMainWindow, public BattleWindowOwner, public WordLo
   QSplitter& Splitter() { return *m_splitter; }
   QLabel& StatusPanel(int index) { return *m_statusPanels[index]; }
   // Money, experience, level and spirit of the player while a game runs; empty otherwise.
-  QLabel& PlayerPanel() { return *m_playerPanel; }
+  QLabel& PlayerPanel();
+  PlayerStatus& PlayerStatusBar() { return *m_playerStatus; }
+  QSplitter& BandSplitter() { return *m_bandSplitter; }
+  int BandHeight() const;
   void UpdatePlayerPanel();
+  // Writes the band's present height into the settings (after the handle was dragged).
+  void StoreBandHeight();
   QAbstractButton* Control(ShellCommand command) const;
   QAction* KeyAction(ShellCommand command) const;
   const EffectPresets& Effects() const { return *m_effects; }
@@ -208,7 +216,9 @@ class TForm1 final : public QMainWindow, public BattleWindowOwner, public WordLo
   QMenu* m_sharedMenu = nullptr;
   QAction* m_restoreAction = nullptr;
   QLabel* m_statusPanels[2] = {nullptr, nullptr};
-  QLabel* m_playerPanel = nullptr;
+  PlayerStatus* m_playerStatus = nullptr;
+  QSplitter* m_bandSplitter = nullptr;
+  QTimer* m_bandHeightTimer = nullptr;
   QRadioButton* m_pickByCaret = nullptr;
   QRadioButton* m_pickByMouse = nullptr;
   QCheckBox* m_highlight = nullptr;

@@ -35,6 +35,10 @@ void MainWindowGameHost::SelectPartner(std::string_view gbkName) {
   if (index >= 0) m_partners.setCurrentIndex(index);
 }
 
+void MainWindowGameHost::Chat(std::string_view gbkText) {
+  if (m_showChat && !gbkText.empty()) m_showChat(FromGbk(gbkText));
+}
+
 void MainWindowGameHost::ClearPartners() { m_partners.clear(); }
 
 void MainWindowGameHost::PumpEvents(uint32_t milliseconds) {
