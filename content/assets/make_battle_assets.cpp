@@ -276,67 +276,6 @@ bool WriteWav(const std::string& path, const std::vector<Note>& notes, double vo
 
 }  // namespace
 
-// A wide picture behind a scene page of the game: a sky, a row of houses with lit windows and
-// red lanterns (town, store, inn), a wall with its gate, or the rock of a maze. Pages show it
-// behind a light panel, so it stays calm and dark at the bottom.
-QImage SceneBanner(int kind) {
-  QImage scene(1200, 360, QImage::Format_RGB32);
-  QPainter painter(&scene);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QColor skies[][2] = {{QColor(120, 180, 235), QColor(235, 215, 170)},  // town by day
-                             {QColor(240, 170, 110), QColor(255, 225, 170)},  // store, afternoon
-                             {QColor(30, 40, 90), QColor(120, 80, 120)},      // inn, evening
-                             {QColor(150, 190, 220), QColor(220, 225, 210)},  // gate
-                             {QColor(30, 30, 36), QColor(70, 60, 60)}};       // maze
-  QLinearGradient sky(0, 0, 0, 360);
-  sky.setColorAt(0, skies[kind][0]);
-  sky.setColorAt(1, skies[kind][1]);
-  painter.fillRect(scene.rect(), sky);
-  std::mt19937 random(static_cast<unsigned>(31 + kind));
-  painter.setPen(Qt::NoPen);
-  if (kind == 4) {
-    // Rock walls and a faint path of torches.
-    for (int i = 0; i < 40; ++i) {
-      painter.setBrush(QColor(60 + random() % 30, 55 + random() % 25, 50 + random() % 20));
-      painter.drawEllipse(QPointF(random() % 1200, 200 + random() % 200), 60 + random() % 80, 40 + random() % 50);
-    }
-    for (int x = 100; x < 1200; x += 220) {
-      QRadialGradient torch(x, 150, 60);
-      torch.setColorAt(0, QColor(255, 200, 90, 220));
-      torch.setColorAt(1, QColor(255, 120, 40, 0));
-      painter.setBrush(torch);
-      painter.drawEllipse(QPointF(x, 150), 60, 60);
-    }
-    return scene;
-  }
-  Hill(painter, 250, 18, 160, 0.3 * kind, QColor(110, 150, 110), QColor(80, 120, 90));
-  if (kind == 3) {
-    // The town wall with its gate.
-    painter.setBrush(QColor(150, 130, 110));
-    painter.drawRect(QRectF(0, 170, 1200, 190));
-    painter.setBrush(QColor(120, 100, 85));
-    for (int x = 0; x < 1200; x += 40) painter.drawRect(QRectF(x, 150, 24, 24));
-    painter.setBrush(QColor(70, 50, 40));
-    painter.drawRoundedRect(QRectF(520, 210, 160, 150), 70, 70);
-    painter.setBrush(QColor(160, 40, 40));
-    painter.drawRect(QRectF(480, 100, 240, 50));
-    return scene;
-  }
-  for (int x = -40; x < 1240; x += 150 + static_cast<int>(random() % 60)) {
-    const double width = 110 + random() % 50, height = 90 + random() % 60, base = 330;
-    painter.setBrush(QColor(200 - kind * 30, 180 - kind * 30, 150 - kind * 25));
-    painter.drawRect(QRectF(x, base - height, width, height + 30));
-    QPolygonF roof{{x - 16.0, base - height}, {x + width / 2, base - height - 50}, {x + width + 16, base - height}};
-    painter.setBrush(QColor(110 - kind * 15, 60, 50));
-    painter.drawPolygon(roof);
-    painter.setBrush(kind == 2 ? QColor(255, 220, 120) : QColor(250, 240, 200));
-    for (double wx = x + 16; wx + 22 < x + width; wx += 36) painter.drawRect(QRectF(wx, base - height + 24, 20, 24));
-    painter.setBrush(QColor(220, 40, 40));
-    painter.drawEllipse(QPointF(x + width / 2, base - height + 8), 9, 11);
-  }
-  return scene;
-}
-
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   if (argc != 2) {
@@ -354,9 +293,6 @@ int main(int argc, char** argv) {
   ok = ok && Bubbles().save(img + QStringLiteral("/bubble.png"), "PNG");
   ok = ok && LauncherBase().save(img + QStringLiteral("/bubble2.bmp"), "BMP");
   ok = ok && Pointer().save(img + QStringLiteral("/zhizhen.bmp"), "BMP");
-  const char* places[] = {"town", "store", "inn", "gate", "maze"};
-  for (int kind = 0; kind < 5 && ok; ++kind)
-    ok = SceneBanner(kind).save(img + QStringLiteral("/scene_") + QLatin1String(places[kind]) + QStringLiteral(".jpg"), "JPG", 88);
   const std::string folder = music.toStdString();
   ok = ok && WriteWav(folder + "/w1.wav", {{520, 1250, 140}}, 0.6);                                  // a shot
   ok = ok && WriteWav(folder + "/w2.wav", {{880, 880, 70}, {1175, 1175, 70}, {1568, 1568, 120}}, 0.5);  // pop
