@@ -26,8 +26,25 @@ std::vector<std::string> StatementTexts(const std::string& line) {
   return texts;
 }
 
+// A Chinese character whose second byte the command language reads on its own (the apostrophe
+// stand-in "^", the block braces, the word character backslash, the "|" of conditions) changes
+// what a command text means: found byte by byte, as the interpreter reads it.
+void CheckSecondBytes(const std::string& text, size_t lineNumber, std::vector<LintFinding>& findings) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x81) continue;
+    const char second = text[i + 1];
+    if (second == '^' || second == '{' || second == '}' || second == '\\' || second == '|')
+      findings.push_back({lineNumber, "the character " + text.substr(i, 2) +
+                                          " ends in a byte the command language reads as \"" + second +
+                                          "\": write it another way"});
+    ++i;
+  }
+}
+
 void CheckStatements(const std::string& text, size_t lineNumber, const LintContext& context,
                      std::vector<LintFinding>& findings) {
+  CheckSecondBytes(text, lineNumber, findings);
   // The words if/then/else/end outside quotes, and the commands called.
   int ifs = 0, thens = 0, elses = 0, ends = 0;
   bool quoted = false;

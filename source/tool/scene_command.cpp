@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "common/file_io.h"
@@ -11,6 +13,8 @@
 #include "common/program_folder.h"
 #include "common/random.h"
 #include "common/settings_file.h"
+#include "content/adventure_lint.h"
+#include "content/goods_catalogue.h"
 #include "content/protected_text.h"
 #include "content/scene_lint.h"
 #include "content/scene_loader.h"
@@ -27,14 +31,17 @@ namespace {
 namespace fs = std::filesystem;
 
 const char kUsage[] =
-    "usage: duvelin-tool scene lint FILE...\n"
+    "usage: duvelin-tool scene lint [--goods CATALOGUE] FILE...\n"
     "       duvelin-tool scene page N [--program-folder DIR]\n"
     "\n"
     "lint  checks scene texts (content/scene/<N>.txt: GBK or UTF-8 with a byte-order mark) and packed\n"
     "      scenes (<N>.ugm): the ID line, balanced blocks, if/then/else/end in every action and\n"
     "      link, known command names, text arguments without blanks around their quotes, and\n"
-    "      five-digit links naming a scene beside the file. Prints '<file>:<line>: <message>' for\n"
-    "      each finding; exit status 1 when there are findings.\n"
+    "      five-digit links naming a scene beside the file, and Chinese characters whose second byte\n"
+    "      the command language reads on its own. Over all the files together: every scene a scene\n"
+    "      leads to is among them, every one is reached from 10001, every task completed is handed\n"
+    "      out, and with --goods (goods.txt or goods.usp) every goods number is in the catalogue.\n"
+    "      Prints '<file>:<line>: <message>' for each finding; exit status 1 when there are findings.\n"
     "page  prints the page of scene N as the browser receives it (UTF-8), after a new game has\n"
     "      started, from the program folder DIR (default: $DUVELIN_PROGRAM_FOLDER, else the\n"
     "      folder of this program).\n";
@@ -47,8 +54,41 @@ std::optional<int32_t> NumberOf(const fs::path& file) {
   return std::stoi(stem);
 }
 
-int RunLint(const Arguments& files) {
+// The goods catalogue named by --goods: a text (goods.txt) or its packed form (goods.usp).
+Result<GoodsCatalogue> ReadCatalogue(const fs::path& file) {
+  LineList lines;
+  if (file.extension() == ".usp") {
+    auto bytes = UnpackMember(file, PasswordOf(PasswordKind::Derived));
+    if (!bytes.ok()) return Error{bytes.message()};
+    lines = SplitLines(*bytes);
+    if (!lines.empty()) lines.pop_back();  // the watermark
+  } else {
+    auto bytes = ReadWholeFile(file);
+    if (!bytes.ok()) return Error{bytes.message()};
+    lines = SplitLines(TextFileBytesToGbk(*bytes));
+  }
+  std::erase_if(lines, [](const std::string& line) { return line.find(";;") != std::string::npos; });
+  GoodsCatalogue catalogue;
+  if (!catalogue.LoadLines(lines)) return Error{"not a goods catalogue"};
+  return catalogue;
+}
+
+int RunLint(const Arguments& args) {
+  Arguments files;
+  std::optional<GoodsCatalogue> catalogue;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--goods") {
+      if (i + 1 >= args.size()) return Fail("--goods needs a catalogue file");
+      auto read = ReadCatalogue(args[++i]);
+      if (!read.ok()) return Fail(args[i] + ": " + read.message());
+      catalogue = std::move(*read);
+    } else {
+      files.push_back(args[i]);
+    }
+  }
   if (files.empty()) return Fail("lint needs FILE (try --help)");
+  std::map<int32_t, SceneFacts> facts;
+  std::map<int32_t, std::string> fileOf;
   MemoryBrowser browser;
   ConsolePrompter prompter;
   TGameOptions options;
@@ -90,6 +130,20 @@ int RunLint(const Arguments& files) {
     };
     for (const LintFinding& finding : LintScene(lines, context)) {
       std::printf("%s:%zu: %s\n", name.c_str(), finding.line, GbkToUtf8(finding.message).c_str());
+      ++total;
+    }
+    if (context.number) {
+      facts[*context.number] = CollectSceneFacts(lines);
+      fileOf[*context.number] = name;
+    }
+  }
+  // The adventure as a whole, when more than one scene was given.
+  if (facts.size() > 1) {
+    const auto goodsExists = [&catalogue](int32_t number) {
+      return !catalogue || !catalogue->Record(number).empty();
+    };
+    for (const AdventureFinding& finding : LintAdventure(facts, goodsExists)) {
+      std::printf("%s:0: %s\n", fileOf[finding.scene].c_str(), finding.message.c_str());
       ++total;
     }
   }
