@@ -84,6 +84,28 @@ void CheckStatements(const std::string& text, size_t lineNumber, const LintConte
                                         std::to_string(ends) + " end)"});
 }
 
+// Page composition resolves every if/then/else/end inside an inline block "<:...:>", the
+// targets of the links it holds included: such a link's condition would run (a battle fought)
+// while the page is being composed. Found per line, where our blocks are written.
+void CheckInlineBlockLinks(const std::string& line, size_t lineNumber, std::vector<LintFinding>& findings) {
+  for (size_t open = line.find("<:"); open != std::string::npos; open = line.find("<:", open + 2)) {
+    const size_t close = line.find(":>", open + 2);
+    const std::string block = line.substr(open + 2, close == std::string::npos ? std::string::npos : close - open - 2);
+    for (const std::string& target : StatementTexts(block)) {
+      for (size_t at = 0; (at = target.find("if", at)) != std::string::npos; at += 2) {
+        const bool wordStart = at == 0 || !IsWordCharacter(target[at - 1]);
+        const bool wordEnd = at + 2 == target.size() || !IsWordCharacter(target[at + 2]);
+        if (wordStart && wordEnd) {
+          findings.push_back({lineNumber, "a link inside an inline block has an if of its own, which runs when the page "
+                                          "is composed: put the link outside the block"});
+          return;
+        }
+      }
+    }
+    if (close == std::string::npos) return;
+  }
+}
+
 }  // namespace
 
 std::vector<LintFinding> LintScene(const LineList& lines, const LintContext& context) {
@@ -106,6 +128,7 @@ std::vector<LintFinding> LintScene(const LineList& lines, const LintContext& con
       if (depth == 0) findings.push_back({number, "a closing brace without a block"});
       else --depth;
     }
+    CheckInlineBlockLinks(line, number, findings);
     for (const std::string& text : StatementTexts(line)) {
       if (text.size() == 5 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         if (context.sceneExists && !context.sceneExists(std::stoi(text)))

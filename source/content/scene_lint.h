@@ -1,7 +1,8 @@
 // The checks an author runs over a scene before it ships: the ID line, balanced blocks, if/then/
 // else/end balanced in every action and link, every command name known to the game, text
 // arguments written without blanks around their quotes, Chinese characters whose second byte
-// the command language would read on its own, and five-digit links naming a scene that exists. Each finding names its line. Reading packed scenes and printing is the tool's.
+// the command language would read on its own, links inside inline blocks that carry an if of
+// their own, and five-digit links naming a scene that exists. Each finding names its line. Reading packed scenes and printing is the tool's.
 #pragma once
 
 #include <cstdint>

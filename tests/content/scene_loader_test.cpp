@@ -263,7 +263,10 @@ TEST_F(SceneLoaderTest, MissingScenesAreDownloadedUpToTenTimes) {
 TEST(SceneLintTest, EveryFaultOfABrokenSceneIsFound) {
   const LineList broken = GbkLines({"ID=10002", "载入前=if game_check_temp(1,1) then game_page(2)",
                                     "描述=", "{", "<a href=\"game_nonsense(1)\">x</a>", "<a href=\"game_infobox( 'hi')\">y</a>",
-                                    "<a href=\"10009\">z</a>", "<a href=\"10001\">home</a>", "{", "}"});
+                                    "<a href=\"10009\">z</a>",
+                                    "<:if game_check_temp(1,1) then <a href=\"if game_pop(1) then game_page(2) end\">fight</a> end:>",
+                                    "<:if game_check_temp(1,1) then <a href=\"game_page(2)\">notify</a> end:><a href=\"if game_pop(1) then game_page(2) end\">x</a>",
+                                    "<a href=\"10001\">home</a>", "{", "}"});
   LintContext context;
   context.number = 10001;
   context.knownCommand = [](std::string_view name) { return name != "game_nonsense"; };
@@ -273,7 +276,10 @@ TEST(SceneLintTest, EveryFaultOfABrokenSceneIsFound) {
   EXPECT_EQ(found, (std::vector<std::string>{
                        "1: the ID line does not name scene 10001", "2: if/then/else/end not balanced (1 if, 1 then, 0 else, 0 end)",
                        "5: unknown command game_nonsense", "6: a blank before the quote of a text argument",
-                       "7: the link names scene 10009, which is not here", "4: a block that is never closed"}));
+                       "7: the link names scene 10009, which is not here",
+                       "8: a link inside an inline block has an if of its own, which runs when the page is composed: put "
+                       "the link outside the block",
+                       "4: a block that is never closed"}));
 }
 
 }  // namespace

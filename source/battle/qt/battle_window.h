@@ -134,6 +134,8 @@ class TForm_pop final : public QDialog,
   void StartFlyIn(std::function<void()> done = {});
   bool FlyInRunning() const;
   void PauseWithAnimation(int milliseconds);
+  // Tests that play long walks through the game shorten every pause by this factor (1: as is).
+  void SetPauseScale(double scale) { m_pauseScale = scale; }
   void PlaySound(int index);
   // The zoom-open effect over the owner window before a battle of `kind` opened by a command
   // ending in "_a"; its rectangles stay until the window hides.
@@ -290,6 +292,7 @@ class TForm_pop final : public QDialog,
   int32_t m_playerPills = 0;
   int32_t m_pillsUsed = 0;
   SessionSummaryWindow* m_summary = nullptr;
+  double m_pauseScale = 1.0;
   StatisticsWindow* m_statisticsWindow = nullptr;
   void ShowSessionSummary();
   std::unique_ptr<GomokuEngineProcess> m_engine;

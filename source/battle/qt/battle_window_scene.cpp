@@ -259,7 +259,8 @@ void TForm_pop::PauseWithAnimation(int milliseconds) {
   m_animationTimer->stop();
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < milliseconds) {
+  const qint64 wait = static_cast<qint64>(milliseconds * m_pauseScale);
+  while (clock.elapsed() < wait) {
     AnimationTick();
     QApplication::processEvents();
     QThread::msleep(10);
