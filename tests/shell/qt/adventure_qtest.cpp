@@ -57,6 +57,8 @@ std::unique_ptr<ProgramWindows> StartProgram() {
   const QDir built = QFileInfo(QStringLiteral(DUVELIN_PROGRAM_PATH)).absoluteDir();
   for (const QString& scene : QDir(built.filePath(QStringLiteral("scene"))).entryList({QStringLiteral("*.ugm")}))
     program->folder.CopyBuilt(("scene/" + scene).toStdString());
+  for (const QString& picture : QDir(built.filePath(QStringLiteral("img"))).entryList({QStringLiteral("scene_*.jpg")}))
+    program->folder.CopyBuilt(("img/" + picture).toStdString());
   for (const char* file : {"goods.usp", "dat/const.upp", "dat/const_cy.upp", "dat/task.upp", "Lib/四级词汇.ini"})
     program->folder.CopyBuilt(file);
   if (!program->windows.CreateAll().ok()) return nullptr;
@@ -181,8 +183,9 @@ class AdventureTest : public QObject {
                                                         : "none")));
   }
 
-  // Answers an inline battle of a maze page: `questions` right answers.
-  void AnswerInPage(int questions) {
+  // Answers an inline battle of a maze page: `questions` right answers; the first question is
+  // photographed when `screenshot` names it.
+  void AnswerInPage(int questions, const char* screenshot = nullptr) {
     for (int i = 0; i < questions; ++i) {
       QVERIFY(QTest::qWaitFor(
           [&] {
@@ -191,6 +194,7 @@ class AdventureTest : public QObject {
             return cell && cell->toString().contains(QStringLiteral("game_asw_html_in_pop(2)"));
           },
           kWaitMs));
+      if (i == 0 && screenshot) Screenshot(screenshot);
       Quiz& quiz = *Battle().CurrentQuiz();
       const QString script = QStringLiteral("document.querySelector('a[href=\"game_asw_html_in_pop(%1)\"]').click(); 1")
                                  .arg(quiz.Question().correctSlot);
@@ -213,10 +217,19 @@ class AdventureTest : public QObject {
     });
   }
 
+  // With DUVELIN_SCREENSHOTS set: the main window at the band's default height and dragged taller.
   void Screenshot(const char* name) {
     if (!qEnvironmentVariableIsSet("DUVELIN_SCREENSHOTS")) return;
-    QTest::qWait(300);
-    Main().grab().save(qEnvironmentVariable("DUVELIN_SCREENSHOTS") + "/adventure_" + name + ".png");
+    const QString folder = qEnvironmentVariable("DUVELIN_SCREENSHOTS");
+    QTest::qWait(400);
+    Main().grab().save(folder + "/adventure_" + name + ".png");
+    const QList<int> sizes = Main().BandSplitter().sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    Main().BandSplitter().setSizes({340, total - 340});
+    QTest::qWait(600);
+    Main().grab().save(folder + "/adventure_" + name + "_tall.png");
+    Main().BandSplitter().setSizes(sizes);
+    QTest::qWait(200);
   }
 
   // From the save at the inn in a fresh program: to the tower's top.
@@ -331,9 +344,8 @@ class AdventureTest : public QObject {
     STEP(AnswerInPage(2));
     STEP(ExpectScene(10014));
     STEP(Click("走向更深处"));
-    STEP(AnswerInPage(3));
+    STEP(AnswerInPage(3, "maze"));
     STEP(ExpectScene(10015));
-    Screenshot("maze");
     STEP(Fight("挑战守卫"));
     STEP(ExpectScene(10016));
     QCOMPARE(State().events->ReadInteger(kEventsSection, 3003, 0), 1);
