@@ -78,7 +78,7 @@ std::string PasswordOf(PasswordKind kind) {
 
 std::string MemberNameOf(const fs::path& file) { return file.filename().string(); }
 
-Result<std::string> UnpackMember(const fs::path& file, std::string_view password) {
+Result<std::string> UnpackMember(const fs::path& file, std::string_view password, size_t limit) {
   std::error_code exists;
   if (!fs::is_regular_file(file, exists)) return Error{"file not found: " + file.string()};
   auto bytes = ReadWholeFile(file);
@@ -120,6 +120,8 @@ Result<std::string> UnpackMember(const fs::path& file, std::string_view password
   if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE &&
       stat.encryption_method != ZIP_EM_TRAD_PKWARE)
     return Error{"cannot unpack " + utf8Name + ": unsupported encryption"};
+  auto tooLarge = [&] { return Error{utf8Name + " is " + kMemberTooLarge}; };
+  if ((stat.valid & ZIP_STAT_SIZE) && stat.size > limit) return tooLarge();
   const std::string passwordText(password);
   FilePointer member(zip_fopen_index_encrypted(archive.get(), static_cast<zip_uint64_t>(index), 0, passwordText.c_str()));
   if (!member) {
@@ -137,10 +139,23 @@ Result<std::string> UnpackMember(const fs::path& file, std::string_view password
                    " (wrong password or damaged archive)"};
     }
     if (got == 0) break;
+    // The directory entry may understate the member: the limit holds for what is inflated too.
+    if (text.size() + static_cast<size_t>(got) > limit) return tooLarge();
     text.append(buffer, static_cast<size_t>(got));
   }
   return text;
 }
+
+size_t MemberLimitOf(PasswordKind kind) {
+  switch (kind) {
+    case PasswordKind::Scene: return kSceneMemberLimit;
+    case PasswordKind::EventStore: return kEventStoreMemberLimit;
+    case PasswordKind::Derived: return kDerivedMemberLimit;
+  }
+  return kDerivedMemberLimit;
+}
+
+bool IsTooLargeError(const std::string& message) { return message.find(kMemberTooLarge) != std::string::npos; }
 
 Status PackMember(const fs::path& file, std::string_view password, std::string_view bytes) {
   zip_error_t error;
@@ -196,7 +211,7 @@ void RemoveCommentLines(LineList& lines) {
 }
 
 LineList ReadProtectedText(const fs::path& file, PasswordKind kind, const GameIdCheck& check) {
-  auto text = UnpackMember(file, PasswordOf(kind));
+  auto text = UnpackMember(file, PasswordOf(kind), MemberLimitOf(kind));
   if (!text) return {};
   LineList lines = SplitLines(*text);
   if (kind != PasswordKind::Derived || HasUspExtension(file)) return lines;

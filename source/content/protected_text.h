@@ -47,9 +47,23 @@ std::string PasswordOf(PasswordKind kind);
 // The member name an archive file holds: the file's own name without its folder.
 std::string MemberNameOf(const std::filesystem::path& file);
 
-// The member of `file` named like the file, unpacked with `password`. The error says why it
-// could not be read (missing file, not an archive, no such member, wrong password, damage).
-Result<std::string> UnpackMember(const std::filesystem::path& file, std::string_view password);
+// How large an unpacked member may be: a scene or an event store is a page of text and a list
+// of numbers, the derived files (goods, tasks, messages) are smaller still. A member above its
+// limit is refused as damaged, from its directory entry or while it is inflated.
+inline constexpr size_t kSceneMemberLimit = size_t{16} << 20;
+inline constexpr size_t kEventStoreMemberLimit = size_t{16} << 20;
+inline constexpr size_t kDerivedMemberLimit = size_t{4} << 20;
+size_t MemberLimitOf(PasswordKind kind);
+
+// The words an over-large member's error holds, for callers that tell it from other damage.
+inline constexpr char kMemberTooLarge[] = "larger than such a file can be";
+bool IsTooLargeError(const std::string& message);
+
+// The member of `file` named like the file, unpacked with `password`, at most `limit` bytes. The
+// error says why it could not be read (missing file, not an archive, no such member, wrong
+// password, damage, too large).
+Result<std::string> UnpackMember(const std::filesystem::path& file, std::string_view password,
+                                 size_t limit = kSceneMemberLimit);
 
 // Replaces `file` with an archive holding only `bytes` as the member named like the file,
 // encrypted with `password`. The archive is built in memory and written atomically.

@@ -84,7 +84,10 @@ LineList SceneLoader::LoadScene(int32_t number) {
 
   LineList lines;
   for (int attempt = 1; attempt <= kSceneReadAttempts; ++attempt) {
-    if (auto bytes = UnpackMember(file, kScenePassword); bytes.ok()) lines = SplitLines(*bytes);
+    auto bytes = UnpackMember(file, kScenePassword, kSceneMemberLimit);
+    if (bytes.ok()) lines = SplitLines(*bytes);
+    // Too large is damage, not a scene still being written: no second try.
+    else if (IsTooLargeError(bytes.message())) return ErrorPage("游戏场景文件无效。");
     if (!lines.empty()) break;
     // A scene still being written: a moment, then once more.
     if (attempt < kSceneReadAttempts && m_services.wait) m_services.wait(100);

@@ -161,7 +161,22 @@ bool StaysInside(const fs::path& canonicalLibrary, const fs::path& target) {
   return !error && IsWithin(canonical, canonicalLibrary);
 }
 
-Result<std::string> ReadEntry(zip_t* archive, zip_uint64_t index, std::string_view name) {
+std::string MegabytesText(uint64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g MB", static_cast<double>(bytes) / (1 << 20));
+  return text;
+}
+
+constexpr char kTooLargeMark[] = "，未导入（太大）";
+std::string TooLargeMessage(std::string_view name, uint64_t limit) {
+  return std::string(name) + "：超过 " + MegabytesText(limit) + kTooLargeMark;
+}
+
+bool IsTooLarge(const std::string& message) { return message.find(kTooLargeMark) != std::string::npos; }
+
+// The entry's bytes, at most `limit` of them: checked from the directory entry and again while
+// inflating, since the entry may understate what its data inflates to.
+Result<std::string> ReadEntry(zip_t* archive, zip_uint64_t index, std::string_view name, uint64_t limit) {
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat_index(archive, index, 0, &stat) != 0)
@@ -169,10 +184,11 @@ Result<std::string> ReadEntry(zip_t* archive, zip_uint64_t index, std::string_vi
   // Packages are not encrypted; an encrypted member is refused before libzip tries to open it.
   if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
     return Error{std::string(name) + ": encrypted"};
+  if ((stat.valid & ZIP_STAT_SIZE) && stat.size > limit) return Error{TooLargeMessage(name, limit)};
   zip_file_t* file = zip_fopen_index(archive, index, 0);
   if (!file) return Error{std::string(name) + ": " + zip_strerror(archive)};
   std::string bytes;
-  if (stat.valid & ZIP_STAT_SIZE) bytes.reserve(static_cast<size_t>(std::min<zip_uint64_t>(stat.size, 1 << 26)));
+  if (stat.valid & ZIP_STAT_SIZE) bytes.reserve(static_cast<size_t>(stat.size));
   char buffer[65536];
   for (;;) {
     zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
@@ -182,6 +198,10 @@ Result<std::string> ReadEntry(zip_t* archive, zip_uint64_t index, std::string_vi
       return Error{std::string(name) + ": " + reason};
     }
     if (got == 0) break;
+    if (bytes.size() + static_cast<uint64_t>(got) > limit) {
+      zip_fclose(file);
+      return Error{TooLargeMessage(name, limit)};
+    }
     bytes.append(buffer, static_cast<size_t>(got));
   }
   if (zip_fclose(file) != 0) return Error{std::string(name) + ": " + zip_strerror(archive)};
@@ -287,7 +307,8 @@ Result<std::vector<PackageEntry>> ListReadingPackage(const fs::path& package) {
   return ClassifyAll(archive->get());
 }
 
-Result<ImportReport> ImportReadingPackage(const fs::path& package, const fs::path& libraryFolder) {
+Result<ImportReport> ImportReadingPackage(const fs::path& package, const fs::path& libraryFolder,
+                                          const PackageLimits& limits) {
   auto opened = OpenForReading(package);
   if (!opened) return Error{opened.message()};
   zip_t* archive = opened->get();
@@ -298,6 +319,7 @@ Result<ImportReport> ImportReadingPackage(const fs::path& package, const fs::pat
   if (error) return Error{"无法读取文件夹 " + libraryFolder.string() + "：" + error.message()};
 
   ImportReport report;
+  uint64_t unpacked = 0;
   for (PackageEntry& entry : ClassifyAll(archive)) {
     if (entry.IsRefused()) {
       report.refused.push_back(std::move(entry));
@@ -319,11 +341,15 @@ Result<ImportReport> ImportReadingPackage(const fs::path& package, const fs::pat
       report.written.push_back(entry.relativePath + "/");
       continue;
     }
-    auto bytes = ReadEntry(archive, entry.index, entry.storedName);
+    const uint64_t room = limits.total - std::min(unpacked, limits.total);
+    auto bytes = ReadEntry(archive, entry.index, entry.storedName, std::min(limits.file, room));
     if (!bytes) {
-      report.failed.push_back(bytes.message());
+      report.failed.push_back(room < limits.file && IsTooLarge(bytes.message())
+                                  ? entry.storedName + "：阅读包解开后超过 " + MegabytesText(limits.total) + "，未导入"
+                                  : bytes.message());
       continue;
     }
+    unpacked += bytes->size();
     fs::create_directories(target.parent_path(), error);
     if (error) {
       report.failed.push_back(entry.relativePath + ": " + error.message());

@@ -43,13 +43,21 @@ struct ImportReport {
   std::vector<std::string> failed;    // one message per entry that could not be read or written
 };
 
+// What one package may unpack: a file of reading material, and all of them together. A file
+// above its limit, or one that would take the package past the total, is not written.
+struct PackageLimits {
+  uint64_t file = uint64_t{64} << 20;
+  uint64_t total = uint64_t{512} << 20;
+};
+
 // Extracts every accepted entry into `libraryFolder` (text\, created when missing), recreating
 // its folders and replacing existing files (each written atomically); path components match
 // existing folders without regard to letter case. Refused entries are never written: absolute
 // paths, paths that climb out with "..", symbolic links, and paths that would leave the folder
-// through a link already on disk. Errors: a missing or unreadable package (nothing written).
+// through a link already on disk. Files over the limits above are reported as failed. Errors: a
+// missing or unreadable package (nothing written).
 Result<ImportReport> ImportReadingPackage(const std::filesystem::path& package,
-                                          const std::filesystem::path& libraryFolder);
+                                          const std::filesystem::path& libraryFolder, const PackageLimits& limits = {});
 
 struct ExportReport {
   std::size_t folders = 0;

@@ -58,9 +58,9 @@ Result<std::string> ReadSaveFile(const fs::path& file) {
   return bytes;
 }
 
-Result<LineList> ReadProtectedLines(const fs::path& file, std::string_view password) {
+Result<LineList> ReadProtectedLines(const fs::path& file, std::string_view password, size_t limit) {
   if (Status checked = CheckSaveFile(file); !checked) return Error{checked.message()};
-  auto bytes = UnpackMember(file, password);
+  auto bytes = UnpackMember(file, password, limit);
   if (!bytes.ok()) return Error{file.filename().string() + ": " + bytes.message()};
   return SplitLines(*bytes);
 }
@@ -160,7 +160,7 @@ Status WriteSaveFolder(const fs::path& folder, GameState& state, SaveRecords* re
 
 Result<LoadedSave> ReadSaveFolder(const fs::path& folder) {
   LoadedSave save;
-  auto events = ReadProtectedLines(folder / kSaveEventFile, kEventStorePassword);
+  auto events = ReadProtectedLines(folder / kSaveEventFile, kEventStorePassword, kEventStoreMemberLimit);
   if (!events.ok()) return Error{events.message()};
   if (events->empty()) return Error{std::string(kSaveEventFile) + ": empty"};
   save.events = EventStore::FromLines(*events);
@@ -182,12 +182,12 @@ Result<LoadedSave> ReadSaveFolder(const fs::path& folder) {
   std::error_code error;
   for (const auto& [name, list] : lists) {
     if (!fs::exists(folder / name, error)) continue;
-    auto lines = ReadProtectedLines(folder / name, derived);
+    auto lines = ReadProtectedLines(folder / name, derived, kDerivedMemberLimit);
     if (!lines.ok()) return Error{lines.message()};
     *list = ListOf(*lines);
   }
   if (fs::exists(folder / kSavePartyFile, error)) {
-    auto lines = ReadProtectedLines(folder / kSavePartyFile, derived);
+    auto lines = ReadProtectedLines(folder / kSavePartyFile, derived, kDerivedMemberLimit);
     if (!lines.ok()) return Error{lines.message()};
     std::vector<std::string> row(lines->begin(), lines->end());
     PartyTable check;

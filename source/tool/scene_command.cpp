@@ -58,7 +58,7 @@ std::optional<int32_t> NumberOf(const fs::path& file) {
 Result<GoodsCatalogue> ReadCatalogue(const fs::path& file) {
   LineList lines;
   if (file.extension() == ".usp") {
-    auto bytes = UnpackMember(file, PasswordOf(PasswordKind::Derived));
+    auto bytes = UnpackMember(file, PasswordOf(PasswordKind::Derived), kDerivedMemberLimit);
     if (!bytes.ok()) return Error{bytes.message()};
     lines = SplitLines(*bytes);
     if (!lines.empty()) lines.pop_back();  // the watermark

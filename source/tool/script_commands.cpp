@@ -411,7 +411,7 @@ int RunUnpackCommand(const Arguments& args) {
   if (WantsHelp(args)) return std::fputs(kUnpackUsage, stdout), 0;
   ArchiveRequest request;
   if (auto problem = ParseArchiveRequest(args, false, false, request)) return Fail("unpack", *problem);
-  auto text = UnpackMember(request.file, PasswordOf(request.kind));
+  auto text = UnpackMember(request.file, PasswordOf(request.kind), MemberLimitOf(request.kind));
   if (!text) return Fail("unpack", text.message());
   std::fwrite(text->data(), 1, text->size(), stdout);
   std::fflush(stdout);
@@ -422,7 +422,7 @@ int RunVerifyCommand(const Arguments& args) {
   if (WantsHelp(args)) return std::fputs(kVerifyUsage, stdout), 0;
   ArchiveRequest request;
   if (auto problem = ParseArchiveRequest(args, true, true, request)) return Fail("verify", *problem);
-  auto text = UnpackMember(request.file, PasswordOf(request.kind));
+  auto text = UnpackMember(request.file, PasswordOf(request.kind), MemberLimitOf(request.kind));
   auto reject = [](const std::string& reason) {
     std::printf("%s\n", reason.c_str());
     return 1;

@@ -134,6 +134,28 @@ TEST(ProtectedTextTest, StrongEncryptionIsRefused) {
   EXPECT_TRUE(ReadProtectedText(file, PasswordKind::Derived).empty());
 }
 
+// A member over its kind's limit is refused, whether its directory entry says so or hides it
+// (a bomb: an entry that claims 100 bytes and inflates to a megabyte).
+TEST(ProtectedTextTest, MembersLargerThanTheirKindAllowAreRefused) {
+  TempFolder folder;
+  const fs::path tasks = folder.path() / "task.upp";
+  ASSERT_TRUE(PackMember(tasks, DerivedPassword(), std::string(kDerivedMemberLimit + 1, 'x')));
+  EXPECT_TRUE(ReadProtectedText(tasks, PasswordKind::Derived).empty());
+  EXPECT_TRUE(IsTooLargeError(UnpackMember(tasks, DerivedPassword(), kDerivedMemberLimit).message()));
+  EXPECT_TRUE(UnpackMember(tasks, DerivedPassword(), kSceneMemberLimit).ok());
+
+  const fs::path scene = folder.path() / "10001.ugm";
+  ASSERT_TRUE(PackMember(scene, kScenePassword, std::string(1 << 20, 'x')));
+  std::string bytes = *ReadWholeFile(scene);
+  const size_t central = bytes.find(std::string("PK\x01\x02", 4));
+  ASSERT_NE(central, std::string::npos);
+  const char claimed[4] = {100, 0, 0, 0};
+  bytes.replace(central + 24, 4, claimed, 4);  // the entry's uncompressed size
+  ASSERT_TRUE(WriteFileAtomically(scene, bytes));
+  const auto text = UnpackMember(scene, kScenePassword, 1000);
+  EXPECT_FALSE(text.ok());
+}
+
 TEST(ProtectedTextTest, UnreadableArchivesGiveAnEmptyText) {
   TempFolder folder;
   const fs::path wrongPassword = folder.path() / "a" / "task.upp";

@@ -196,6 +196,12 @@ TEST_F(SceneLoaderTest, TheErrorPagesOfAFileThatFailsItsTests) {
   folder.Write("scene/10007.ugm", "not an archive");
   EXPECT_EQ(ShowText(10007), "空的场景文件。" + home);
   EXPECT_EQ(waits, 5);
+  // A scene larger than any page: damaged, at once.
+  LineList huge = SceneText(10008, {}, {"<body>", "</body>", "</html>"});
+  huge.insert(huge.begin() + 4, std::string(kSceneMemberLimit, 'x'));
+  Install(10008, huge);
+  EXPECT_EQ(ShowText(10008), "游戏场景文件无效。" + home);
+  EXPECT_EQ(waits, 5);
 }
 
 TEST_F(SceneLoaderTest, BlocksCommentsAndTheBodyLine) {

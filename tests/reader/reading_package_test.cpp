@@ -273,6 +273,28 @@ TEST_F(ReadingPackageTest, AStronglyEncryptedEntryIsRefused) {
   EXPECT_FALSE(fs::exists(TargetText() / "a.txt"));
 }
 
+// Each file and the whole package are bounded, by the directory entry and while inflating: a
+// bomb that claims ten bytes is stopped at the limit.
+TEST_F(ReadingPackageTest, FilesOverTheLimitsAreNotWritten) {
+  const fs::path package = packages.path() / "large.red";
+  MakeZip(package, {{"large.txt", std::string(3000, 'a')},
+                    {"bomb.txt", std::string(100000, 'z')},
+                    {"b.txt", std::string(600, 'b')},
+                    {"c.txt", std::string(600, 'c')},
+                    {"past the total.txt", std::string(600, 'e')}});
+  std::string bytes = *ReadWholeFile(package);
+  for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4))
+    if (bytes.compare(at + 46, 8, "bomb.txt") == 0) bytes.replace(at + 24, 4, std::string("\x0a\0\0\0", 4));
+  ASSERT_TRUE(WriteFileAtomically(package, bytes));
+  auto report = ImportReadingPackage(package, TargetText(), PackageLimits{1000, 1500});
+  ASSERT_TRUE(report.ok()) << report.message();
+  EXPECT_EQ(report->written, (std::vector<std::string>{"b.txt", "c.txt"}));
+  ASSERT_EQ(report->failed.size(), 3u);
+  EXPECT_NE(report->failed[0].find("large.txt：超过"), std::string::npos) << report->failed[0];
+  EXPECT_NE(report->failed[2].find("阅读包解开后超过"), std::string::npos) << report->failed[2];
+  for (const char* name : {"large.txt", "bomb.txt", "past the total.txt"}) EXPECT_FALSE(fs::exists(TargetText() / name)) << name;
+}
+
 TEST_F(ReadingPackageTest, ALinkOnDiskCannotLeadAnEntryOutOfText) {
   TempFolder outside;
   fs::create_directories(target.path() / "text");
