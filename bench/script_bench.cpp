@@ -5,6 +5,8 @@
 // bigger command table shows in no call's cost. Items per second are lists per second.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "common/program_folder.h"
 #include "common/prompter.h"
 #include "script/browser/memory_browser.h"
@@ -89,5 +91,38 @@ void BM_LaterGroupsListOnFreshState(benchmark::State& benchState) {
   benchState.SetItemsProcessed(benchState.iterations());
 }
 BENCHMARK(BM_LaterGroupsListOnFreshState);
+
+// if-blocks resolved in a text of n of them, one after another or nested n deep; the time per
+// block stays flat from 10^5 to 10^6 when the resolution is linear. Items are blocks.
+std::string SequentialBlocks(int64_t n) {
+  std::string text;
+  for (int64_t i = 0; i < n; ++i) text += i % 2 ? "if 1 then a(1) end;" : "if 0 then a(1) else b(2) end;";
+  return text;
+}
+std::string NestedBlocks(int64_t n) {
+  std::string text;
+  for (int64_t i = 0; i < n; ++i) text += "if 1 then ";
+  text += "a(1)";
+  for (int64_t i = 0; i < n; ++i) text += " end";
+  return text;
+}
+
+template <std::string (*Make)(int64_t)>
+void BM_ResolveIfBlocks(benchmark::State& benchState) {
+  const duvelin::ProgramFolder folder("/nonexistent-duvelin-bench-folder");
+  duvelin::MemoryBrowser browser;
+  SilentPrompter prompter;
+  duvelin::TGameOptions options;
+  duvelin::GameSession session(duvelin::GameSessionServices{browser, prompter, options, folder});
+  const std::string text = Make(benchState.range(0));
+  for (auto _ : benchState) {
+    std::string resolved = text;
+    session.Script().ResolveIfBlocks(resolved);
+    benchmark::DoNotOptimize(resolved.size());
+  }
+  benchState.SetItemsProcessed(benchState.iterations() * benchState.range(0));
+}
+BENCHMARK_TEMPLATE(BM_ResolveIfBlocks, SequentialBlocks)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ResolveIfBlocks, NestedBlocks)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -72,6 +72,7 @@ void TLyric::LoadFromBytes(std::string_view bytes) {
   m_by.clear();
   m_offset = 0;
   m_lines.clear();
+  m_times.clear();
   for (std::string& line : SplitLines(TextFileBytesToGbk(bytes))) ParseLine(std::move(line));
   std::sort(m_lines.begin(), m_lines.end(), [](const TLyricLine& a, const TLyricLine& b) { return a.Time < b.Time; });
   for (TLyricLine& line : m_lines) {
@@ -80,6 +81,7 @@ void TLyric::LoadFromBytes(std::string_view bytes) {
     else if (int64_t{line.Time} - m_offset >= 0)
       line.Time = static_cast<int32_t>(std::min<int64_t>(int64_t{line.Time} - m_offset, INT32_MAX));
   }
+  m_times.clear();
   m_currentLine = -1;
 }
 
@@ -90,19 +92,24 @@ std::string TLyric::ParseLine(std::string line) {
     std::string tag;
   };
   std::vector<Pending> tags;
+  // What stands before the first "[" holds no "[": once a tag is taken out, the next "[" is
+  // looked for from where it stood, so the line is read once whatever the number of tags.
+  std::string text;
+  size_t from = 0;
   for (;;) {
-    const size_t open = line.find('[');
+    const size_t open = line.find('[', from);
     if (open == std::string::npos) break;
     // The first "]" after the first "[": a "]" standing before every "[" closes no tag (taking
     // it would make the rest longer, and the parse endless).
     const size_t close = line.find(']', open + 1);
     if (close == std::string::npos) break;
     tags.push_back({line.substr(open + 1, close - open - 1)});
-    line = line.substr(0, open) + line.substr(close + 1);
+    text.append(line, from, open - from);
+    from = close + 1;
   }
+  text.append(line, from, std::string::npos);
   // The innermost rest is the whole remaining line; each tag, from the last taken to the first,
   // passes its text outwards only when it added a timed line.
-  std::string text = line;
   for (auto it = tags.rbegin(); it != tags.rend(); ++it) {
     bool added = false;
     ApplyTag(it->tag, text, added);
@@ -126,8 +133,7 @@ void TLyric::ApplyTag(std::string_view tag, const std::string& text, bool& added
     m_offset = ParseInteger(tag.size() > 7 ? tag.substr(7) : std::string_view()).value_or(0);
   } else if (auto time = LyricTagTime(tag)) {
     addedLine = true;
-    const bool known = std::any_of(m_lines.begin(), m_lines.end(), [&](const TLyricLine& l) { return l.Time == *time; });
-    if (!known) m_lines.push_back({*time, text.substr(0, kMaxText)});
+    if (m_times.insert(*time).second) m_lines.push_back({*time, text.substr(0, kMaxText)});
   }
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "common/result.h"
@@ -56,6 +57,7 @@ class TLyric {
   int32_t m_offset = 0;
   std::string m_artist, m_title, m_album, m_by;
   std::vector<TLyricLine> m_lines;
+  std::unordered_set<int32_t> m_times;  // the times of m_lines while a file is read
 };
 
 // The milliseconds of a time tag's "minutes:seconds.fraction" (the fraction read as exact

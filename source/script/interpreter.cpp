@@ -6,6 +6,7 @@
 #include "common/gbk_text.h"
 #include "common/settings_file.h"
 #include "script/game_state.h"
+#include "script/if_block_index.h"
 #include "script/script_error.h"
 #include "settings/game_options.h"
 
@@ -76,20 +77,6 @@ size_t MatchingClose(std::string_view text, size_t from) {
 
 std::string UnclosedCallMessage(std::string_view text) {
   return "错误，函数" + GbkToUtf8(text) + "缺少右括号。";
-}
-
-// Keyword scanning of if-blocks: letters, digits, "_", "\" and the double quote make words.
-bool IsWordCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '\\' ||
-         c == '"';
-}
-bool IsDelimiter(char c) { return !IsWordCharacter(c); }
-
-bool KeywordAt(std::string_view text, size_t at, std::string_view word) {
-  return text.substr(at, word.size()) == word;
-}
-bool FollowedByDelimiter(std::string_view text, size_t at, std::string_view word) {
-  return KeywordAt(text, at, word) && at + word.size() < text.size() && IsDelimiter(text[at + word.size()]);
 }
 
 int32_t Wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))); }
@@ -198,28 +185,58 @@ void Interpreter::RunStatements(std::string_view input) {
   }
 }
 
+// The text is read once, front to back: what lies before the first block at parenthesis depth 0
+// is kept, the block's condition is evaluated and the branch it chooses is read next, followed
+// by what came after the block's "end". The keywords are indexed once, so a text of many or
+// deeply nested blocks takes time in proportion to its length.
 void Interpreter::ResolveIfBlocks(std::string& text) {
   NestingGuard guard(*this);
+  const IfBlockIndex index(text);
+  struct Range {
+    size_t begin, end;
+  };
+  std::vector<Range> pending;  // what follows the branch being read, innermost last
+  Range current{0, text.size()};
+  std::string out;
+  int depth = 0;
+  auto keepTheRest = [&](size_t from) {
+    out.append(text, from, current.end - from);
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) out.append(text, it->begin, it->end - it->begin);
+    pending.clear();
+  };
   for (;;) {
+    if (current.begin >= current.end) {
+      if (pending.empty()) break;
+      current = pending.back();
+      pending.pop_back();
+      continue;
+    }
     // The first "if" at parenthesis depth 0.
     size_t ifPosition = std::string::npos;
-    int depth = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = current.begin; i < current.end; ++i) {
       const char c = text[i];
       if (c == '(' || c == '{') {
         ++depth;
       } else if (c == ')' || c == '}') {
         --depth;
-      } else if (depth == 0 && FollowedByDelimiter(text, i, "if")) {
+      } else if (depth == 0 && IfBlockIndex::IfAt(text, i)) {
         ifPosition = i;
         break;
       }
     }
-    if (ifPosition == std::string::npos) return;
+    if (ifPosition == std::string::npos) {
+      out.append(text, current.begin, current.end - current.begin);
+      current.begin = current.end;
+      continue;
+    }
+    out.append(text, current.begin, ifPosition - current.begin);
 
     const size_t conditionStart = ifPosition + 3;
-    const size_t thenPosition = text.find("then", conditionStart);
-    if (thenPosition == std::string::npos) return;  // not an if-statement: left for the caller to fail on
+    const size_t thenPosition = conditionStart < current.end ? text.find("then", conditionStart) : std::string::npos;
+    if (thenPosition == std::string::npos || thenPosition + 4 > current.end) {
+      keepTheRest(ifPosition);  // not an if-statement: left for the caller to fail on
+      break;
+    }
 
     bool condition = false;
     {
@@ -232,46 +249,24 @@ void Interpreter::ResolveIfBlocks(std::string& text) {
       condition = EvalCondition(std::string_view(text).substr(conditionStart, thenPosition - conditionStart)) != 0;
     }
 
-    // This level's "else" and its matching "end", looked for after "then".
-    size_t elsePosition = std::string::npos;
-    size_t endPosition = std::string::npos;
-    int level = 1;
-    for (size_t j = thenPosition + 4; j < text.size(); ++j) {
-      if (FollowedByDelimiter(text, j, "if")) {
-        ++level;
-        ++j;
-      } else if (KeywordAt(text, j, "end") && IsDelimiter(text[j - 1])) {
-        if (--level == 0) {
-          endPosition = j;
-          break;
-        }
-        j += 2;
-      } else if (level == 1 && elsePosition == std::string::npos && FollowedByDelimiter(text, j, "else")) {
-        elsePosition = j;
-        j += 3;
-      }
+    // This level's "else" and its matching "end". A statement without its "end" runs to the
+    // end of the text.
+    const IfBlockIndex::Match match = index.Find(thenPosition + 4, current.end);
+    const bool closed = match.endPosition != std::string::npos;
+    const size_t endPosition = closed ? match.endPosition : current.end;
+    Range branch{0, 0};
+    if (condition)
+      branch = {thenPosition + 4, match.elsePosition != std::string::npos ? match.elsePosition : endPosition};
+    else if (match.elsePosition != std::string::npos)
+      branch = {match.elsePosition + 4, endPosition};
+    if (closed) {
+      pending.push_back({endPosition + 3, current.end});
+    } else if (branch.begin == branch.end) {
+      pending.clear();  // an unclosed block that is not taken takes the rest with it
     }
-    // A statement without its "end" runs to the end of the text.
-    size_t endLength = 3;
-    if (endPosition == std::string::npos) {
-      endPosition = text.size();
-      endLength = 0;
-    }
-
-    if (condition) {
-      if (elsePosition != std::string::npos)
-        text.erase(elsePosition, endPosition + endLength - elsePosition);
-      else
-        text.erase(endPosition, endLength);
-      text.erase(ifPosition, thenPosition + 4 - ifPosition);
-    } else if (elsePosition != std::string::npos) {
-      text.erase(endPosition, endLength);
-      text.erase(ifPosition, elsePosition + 4 - ifPosition);
-    } else {
-      text.erase(ifPosition, endPosition + endLength - ifPosition);
-    }
-    text = std::string(TrimBlanks(text));
+    current = branch;
   }
+  text = std::string(TrimBlanks(out));
 }
 
 ScriptValue Interpreter::EvalCall(std::string_view text) {

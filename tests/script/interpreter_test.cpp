@@ -2,6 +2,7 @@
 // expansion and page texts, on a real game session with recording commands.
 #include <gtest/gtest.h>
 
+#include "common/text_edit.h"
 #include "script/game_state.h"
 #include "script_fixture.h"
 
@@ -320,6 +321,29 @@ TEST_F(ResolveIfBlocksTest, TakenBranchStays) {
     Script().ResolveIfBlocks(text);
     EXPECT_EQ(text, c.expected) << c.text << " with " << c.temp3 << c.temp4;
   }
+}
+
+// Deep nesting and long runs of blocks resolve as short ones do (the text is read once).
+TEST_F(ResolveIfBlocksTest, DeepAndLongTexts) {
+  std::string nested;
+  for (int i = 0; i < 20000; ++i) nested += i % 2 ? "if game_check_temp(3,1) then " : "if 1 then ";
+  nested += "game_b(1)";
+  for (int i = 0; i < 20000; ++i) nested += i == 19998 ? " else game_b(2) end" : " end";
+  std::string text = nested;
+  Script().ResolveIfBlocks(text);
+  EXPECT_EQ(text, "game_b(2)");
+  State().temps.Write(3, "1");
+  text = nested;
+  Script().ResolveIfBlocks(text);
+  EXPECT_EQ(text, "game_b(1)");
+
+  std::string run, expected;
+  for (int i = 0; i < 20000; ++i) {
+    run += "if " + std::to_string(i % 2) + " then game_a(" + std::to_string(i) + ") else game_b(0) end;";
+    expected += i % 2 ? " game_a(" + std::to_string(i) + ") ;" : " game_b(0) ;";
+  }
+  Script().ResolveIfBlocks(run);
+  EXPECT_TRUE(run == TrimBlanks(expected)) << run.substr(0, 200);
 }
 
 TEST_F(ResolveIfBlocksTest, PopIsForcedOnWhileTheConditionRuns) {
