@@ -1,5 +1,7 @@
 #include "content/content_downloads.h"
 
+#include "content/protected_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -82,17 +84,37 @@ HttpRequest ContentDownloads::RequestFor(const std::string& address, const std::
   return request;
 }
 
+bool ArrivedWhole(const HttpResponse& response) {
+  if (response.contentLength) return *response.contentLength == static_cast<int64_t>(response.body.size());
+  // Without a length only a clean end of chunks, or a compressed stream the client unpacked
+  // (the file's own check follows), tells a whole body from a connection that broke off.
+  return response.chunked || response.encoded;
+}
+
 void ContentDownloads::FetchFile(const std::string& address, const std::filesystem::path& target,
-                                 std::function<void(bool)> done) {
-  m_http.Send(RequestFor(address, target), [target, done = std::move(done)](Result<HttpResponse> response) {
-    const bool whole = response.ok() && response->status == 200 &&
+                                 std::function<bool(const std::string&)> accept, std::function<void(bool)> done) {
+  if (!m_inFlight.insert(target).second) return;
+  HttpRequest request = RequestFor(address, target);
+  request.maxBodyBytes = kMaxDownloadBytes;
+  request.stallTimeoutMs = kDownloadStallMs;
+  m_http.Send(std::move(request), [this, target, accept = std::move(accept), done = std::move(done)](
+                                      Result<HttpResponse> response) {
+    m_inFlight.erase(target);
+    const bool whole = response.ok() && response->status == 200 && ArrivedWhole(*response) &&
+                       (!accept || accept(response->body)) &&
                        WriteDownloadedFile(target, response->body, response->contentLength);
     if (done) done(whole);
   });
 }
 
-void ContentDownloads::FetchScene(const std::string& address, const std::filesystem::path& target) {
-  FetchFile(address, target, {});
+bool ContentDownloads::FetchScene(const std::string& address, const std::filesystem::path& target) {
+  if (m_inFlight.contains(target)) return false;
+  // Only an archive that opens and holds its scene is kept: anything else would stand in the
+  // folder as a scene that never loads, and is never fetched again.
+  FetchFile(address, target, [target](const std::string& bytes) {
+    return UnpackArchiveBytes(bytes, target, kScenePassword, kSceneMemberLimit).ok();
+  }, {});
+  return true;
 }
 
 void ContentDownloads::StartSearch(const std::string& address, bool keywordFlag) {
@@ -106,7 +128,7 @@ void ContentDownloads::StartSearch(const std::string& address, bool keywordFlag)
     const auto name = PictureFileName(*picture);
     if (!name) return;
     const std::filesystem::path target = m_folder.Resolve("down_img\\" + *name);
-    FetchFile(*picture, target, [this, target, keywordFlag](bool whole) {
+    FetchFile(*picture, target, {}, [this, target, keywordFlag](bool whole) {
       if (whole && m_pictureArrived) m_pictureArrived(target, keywordFlag);
       if (!whole && m_searchFailed) m_searchFailed();
     });

@@ -2,14 +2,16 @@
 // a picture search's result page fetched into memory and its first picture (a link and a
 // picture of the same address) fetched into "down_img\". Each job is one HTTP GET with the
 // game's headers; its result arrives on the main thread (the HTTP client's completion), so
-// nothing is shared with another thread. A file is written under a temporary name and renamed
-// only when it arrived whole (the announced length, when announced), so a half-written or
-// truncated archive is never taken for a scene.
+// nothing is shared with another thread. A body is bounded in size and in the time it may stand
+// still; a file is written under a temporary name and renamed only when it arrived whole (the
+// announced length met, or a clean end of chunks) and, for a scene, opens as its archive, so a
+// half-written, truncated or foreign file is never taken for a scene.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,10 @@
 namespace duvelin {
 
 inline constexpr char kDownloadAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Win32)";
+// A scene archive or a picture is a few hundred kilobytes: a body past this is refused as it
+// arrives. A transfer that moves nothing for the stall time is ended.
+inline constexpr int64_t kMaxDownloadBytes = int64_t{8} << 20;
+inline constexpr int kDownloadStallMs = 30000;
 
 // The worker's split of an address: "http://" taken off (when the lower-case form holds it),
 // the host up to the first "/", the object from there on.
@@ -49,17 +55,21 @@ class ContentDownloads final : public SceneDownloads, public SearchDownloads {
   // A search that failed while the page waits.
   void SetSearchFailed(std::function<void()> failed) { m_searchFailed = std::move(failed); }
 
-  void FetchScene(const std::string& address, const std::filesystem::path& target) override;
+  bool FetchScene(const std::string& address, const std::filesystem::path& target) override;
   void StartSearch(const std::string& address, bool keywordFlag) override;
 
  private:
   HttpRequest RequestFor(const std::string& address, const std::filesystem::path& target) const;
-  void FetchFile(const std::string& address, const std::filesystem::path& target, std::function<void(bool)> done);
+  // Fetches into `target` once at a time: a second fetch of a target under way is dropped.
+  // `accept` (when given) judges the whole body before it is written.
+  void FetchFile(const std::string& address, const std::filesystem::path& target,
+                 std::function<bool(const std::string&)> accept, std::function<void(bool)> done);
 
   ProgramFolder m_folder;
   HttpClient& m_http;
   std::function<void(const std::filesystem::path&, bool)> m_pictureArrived;
   std::function<void()> m_searchFailed;
+  std::set<std::filesystem::path> m_inFlight;
 };
 
 // A file written whole or not at all: `bytes` go to a temporary name beside `target`, which is

@@ -83,10 +83,14 @@ Result<std::string> UnpackMember(const fs::path& file, std::string_view password
   if (!fs::is_regular_file(file, exists)) return Error{"file not found: " + file.string()};
   auto bytes = ReadWholeFile(file);
   if (!bytes) return Error{bytes.message()};
+  return UnpackArchiveBytes(*bytes, file, password, limit);
+}
 
+Result<std::string> UnpackArchiveBytes(std::string_view bytes, const fs::path& file, std::string_view password,
+                                       size_t limit) {
   zip_error_t error;
   zip_error_init(&error);
-  SourcePointer source(zip_source_buffer_create(bytes->data(), bytes->size(), 0, &error));
+  SourcePointer source(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
   if (!source) {
     std::string text = ErrorText(&error);
     zip_error_fini(&error);

@@ -64,6 +64,9 @@ bool IsTooLargeError(const std::string& message);
 // password, damage, too large).
 Result<std::string> UnpackMember(const std::filesystem::path& file, std::string_view password,
                                  size_t limit = kSceneMemberLimit);
+// The same for an archive held in memory, as `file` would hold it (its name names the member).
+Result<std::string> UnpackArchiveBytes(std::string_view bytes, const std::filesystem::path& file,
+                                       std::string_view password, size_t limit = kSceneMemberLimit);
 
 // Replaces `file` with an archive holding only `bytes` as the member named like the file,
 // encrypted with `password`. The archive is built in memory and written atomically.

@@ -61,8 +61,9 @@ std::filesystem::path SceneLoader::FindScene(int32_t number, int& status) {
   const auto downloaded = m_services.folder.Resolve("down_ugm\\" + name);
   if (!std::filesystem::is_regular_file(downloaded, error)) {
     if (m_downloadCount < kMaxSceneDownloads) {
-      if (m_services.downloads) m_services.downloads->FetchScene(general.gum_path + name, downloaded);
-      ++m_downloadCount;
+      // A download still under way is waited for, not started again and counted again.
+      if (!m_services.downloads || m_services.downloads->FetchScene(general.gum_path + name, downloaded))
+        ++m_downloadCount;
       status = 3;
     } else {
       status = 1;

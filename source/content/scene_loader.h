@@ -28,7 +28,8 @@ struct TGameOptions;
 class SceneDownloads {
  public:
   virtual ~SceneDownloads() = default;
-  virtual void FetchScene(const std::string& address, const std::filesystem::path& target) = 0;
+  // Starts fetching `address` into `target`; false when that target is being fetched already.
+  virtual bool FetchScene(const std::string& address, const std::filesystem::path& target) = 0;
 };
 
 // The game's home page on the program's web site (the error pages link to it).

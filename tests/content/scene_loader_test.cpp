@@ -88,7 +88,10 @@ class SceneLoaderTest : public ::testing::Test {
   class RecordingDownloads final : public SceneDownloads {
    public:
     std::vector<std::pair<std::string, fs::path>> fetched;
-    void FetchScene(const std::string& address, const fs::path& target) override { fetched.emplace_back(address, target); }
+    bool FetchScene(const std::string& address, const fs::path& target) override {
+      fetched.emplace_back(address, target);
+      return true;
+    }
   };
 
   TempFolder folder;

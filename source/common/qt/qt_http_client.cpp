@@ -27,6 +27,9 @@ Result<HttpResponse> ResponseOf(QNetworkReply& reply) {
   // that of `body`; a body that ends before it (server closed early) came as an error above.
   const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
   if (length.isValid()) response.contentLength = length.toLongLong();
+  // A chunked body that broke off comes as an error above; one that arrives ended cleanly.
+  response.chunked = reply.rawHeader("Transfer-Encoding").toLower().contains("chunked");
+  response.encoded = !reply.rawHeader("Content-Encoding").isEmpty();
   return response;
 }
 
@@ -49,6 +52,9 @@ QtHttpClient::~QtHttpClient() {
 
 void QtHttpClient::Send(HttpRequest request, Completion done) {
   QNetworkRequest qtRequest(QUrl(FromUtf8(request.url)));
+  // Qt restarts this timer whenever bytes move: it ends a transfer that stands still, and a
+  // server that takes the connection and never answers.
+  if (request.stallTimeoutMs > 0) qtRequest.setTransferTimeout(request.stallTimeoutMs);
   qtRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   for (const auto& [name, value] : request.headers)
     qtRequest.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
@@ -62,6 +68,23 @@ void QtHttpClient::Send(HttpRequest request, Completion done) {
     reply = m_manager->sendCustomRequest(qtRequest, QByteArray::fromStdString(request.method), body);
   m_pending[reply] = std::move(done);
   QObject::connect(reply, &QNetworkReply::finished, m_manager.get(), [this, reply] { Finished(reply); });
+  if (request.maxBodyBytes) {
+    // The announced length, the bytes on the wire and the unpacked bytes waiting to be read:
+    // any of them past the limit ends the exchange before more is held.
+    const qint64 limit = *request.maxBodyBytes;
+    auto check = [this, reply, limit](qint64 received, qint64 total) {
+      if (received > limit || total > limit || reply->bytesAvailable() > limit) {
+        m_tooLarge.insert(reply);
+        reply->abort();
+      }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, m_manager.get(), [reply, check] {
+      const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+      check(0, length.isValid() ? length.toLongLong() : -1);
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, m_manager.get(), check);
+    QObject::connect(reply, &QNetworkReply::readyRead, m_manager.get(), [check] { check(0, -1); });
+  }
 }
 
 void QtHttpClient::Finished(QNetworkReply* reply) {
@@ -69,7 +92,7 @@ void QtHttpClient::Finished(QNetworkReply* reply) {
   if (found == m_pending.end()) return;
   Completion done = std::move(found->second);
   m_pending.erase(found);
-  Result<HttpResponse> response = ResponseOf(*reply);
+  Result<HttpResponse> response = m_tooLarge.erase(reply) ? Result<HttpResponse>(Error{kBodyTooLarge}) : ResponseOf(*reply);
   reply->deleteLater();
   done(std::move(response));
 }

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 #include "common/http_client.h"
 
@@ -15,6 +16,9 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace duvelin {
+
+// The error of an exchange ended for the size of its body.
+inline constexpr char kBodyTooLarge[] = "the body is larger than the request allows";
 
 class QtHttpClient final : public HttpClient {
  public:
@@ -33,6 +37,7 @@ class QtHttpClient final : public HttpClient {
 
   std::unique_ptr<QNetworkAccessManager> m_manager;
   std::map<QNetworkReply*, Completion> m_pending;
+  std::set<QNetworkReply*> m_tooLarge;  // aborted for their size, until they finish
 };
 
 }  // namespace duvelin

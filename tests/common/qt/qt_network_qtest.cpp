@@ -4,6 +4,7 @@
 // the server cuts short.
 #include <QNetworkDatagram>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -198,6 +199,62 @@ class QtNetworkTest : public QObject {
     QVERIFY2(!result->ok(), result->ok() ? "a cut transfer came as a response" : "");
     QVERIFY(!result->message().empty());
     QCOMPARE(client.PendingCount(), size_t{0});
+  }
+
+  // A body past the request's limit ends the exchange as an error, whether the length is
+  // announced or the bytes simply keep coming.
+  void httpClientEndsABodyPastItsLimit_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<qint64>("announced");  // -1: none
+    QTest::newRow("2 GB announced") << Pattern(1000) << qint64(2) * 1024 * 1024 * 1024;
+    QTest::newRow("more than the limit, no length") << Pattern(3 << 20) << qint64(-1);
+  }
+  void httpClientEndsABodyPastItsLimit() {
+    QFETCH(QByteArray, sent);
+    QFETCH(qint64, announced);
+    LocalHttpServer server;
+    HttpAnswer answer{200, sent};
+    if (announced >= 0) answer.announced = announced;
+    answer.withLength = announced >= 0;
+    server.Answer("/big", answer);
+    QtHttpClient client;
+    std::optional<Result<HttpResponse>> result;
+    HttpRequest request;
+    request.url = server.Url("/big").toStdString();
+    request.maxBodyBytes = 1 << 20;
+    client.Send(request, [&](Result<HttpResponse> response) { result = std::move(response); });
+    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+    QVERIFY(!result->ok());
+    QCOMPARE(result->message(), std::string(kBodyTooLarge));
+    QCOMPARE(client.PendingCount(), size_t{0});
+  }
+
+  // A server that takes the connection and never answers ends the exchange after the stall
+  // time; a chunked body that ends cleanly is reported as such.
+  void httpClientEndsATransferThatStandsStillAndTellsChunks() {
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    QtHttpClient client;
+    std::optional<Result<HttpResponse>> result;
+    HttpRequest request;
+    request.url = "http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/never";
+    request.stallTimeoutMs = 300;
+    client.Send(request, [&](Result<HttpResponse> response) { result = std::move(response); });
+    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+    QVERIFY(!result->ok());
+
+    LocalHttpServer server;
+    HttpAnswer chunks{200, "5\r\nhello\r\n0\r\n\r\n"};
+    chunks.withLength = false;
+    chunks.headers.append(qMakePair(QByteArray("Transfer-Encoding"), QByteArray("chunked")));
+    server.Answer("/chunks", chunks);
+    result.reset();
+    client.Get(server.Url("/chunks").toStdString(), [&](Result<HttpResponse> response) { result = std::move(response); });
+    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+    QVERIFY2(result->ok(), result->ok() ? "" : result->message().c_str());
+    QCOMPARE((*result)->body, std::string("hello"));
+    QVERIFY((*result)->chunked);
+    QVERIFY(!(*result)->contentLength);
   }
 
   void httpClientReportsARefusedConnectionAsAnError() {

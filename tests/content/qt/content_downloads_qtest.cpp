@@ -36,7 +36,10 @@ class TinyServer final : public QObject {
     int status = 200;
     std::string body;
     bool cut = false;
+    bool noLength = false;  // no Content-Length: the close ends the body
+    bool silent = false;    // the connection is taken and nothing is ever answered
   };
+  int requests = 0;
   std::map<std::string, Answer> answers;
 
   TinyServer() {
@@ -55,11 +58,14 @@ class TinyServer final : public QObject {
     const QByteArray request = socket->readAll();
     const QList<QByteArray> words = request.split(' ');
     const std::string path = words.size() > 1 ? words[1].toStdString() : std::string();
+    ++requests;
     const auto found = answers.find(path);
     const Answer answer = found == answers.end() ? Answer{404, "missing", false} : found->second;
+    if (answer.silent) return;
     const size_t announced = answer.cut ? answer.body.size() * 4 : answer.body.size();
+    const std::string length = answer.noLength ? std::string() : "\r\nContent-Length: " + std::to_string(announced);
     const std::string head = "HTTP/1.0 " + std::to_string(answer.status) + (answer.status == 200 ? " OK" : " Not Found") +
-                             "\r\nContent-Length: " + std::to_string(announced) + "\r\nConnection: close\r\n\r\n";
+                             length + "\r\nConnection: close\r\n\r\n";
     socket->write(QByteArray::fromStdString(head + answer.body));
     socket->flush();
     socket->disconnectFromHost();
@@ -124,6 +130,29 @@ class ContentDownloadsTest : public QObject {
     QVERIFY(!fs::exists(folder.path() / "down_ugm" / "10007.ugm"));
     QVERIFY(!fs::exists(folder.path() / "down_ugm" / "10008.ugm"));
     QVERIFY(!fs::exists(folder.path() / "down_ugm" / "10008.ugm.part"));
+
+    // Half an archive ended by the close (no length to check it by), and a body that is no
+    // archive, leave nothing either: either would stand as a scene that never loads.
+    const std::string whole = PackedScene(10011, scratch);
+    server.answers["/ugm/10011.ugm"] = {200, whole.substr(0, whole.size() / 2), false, true};
+    server.answers["/ugm/10012.ugm"] = {200, "<html>an error page of the host</html>"};
+    server.answers["/ugm/10013.ugm"] = {200, whole, false, false, true};  // never answers
+    loader.LoadScene(10011);
+    loader.LoadScene(10012);
+    QTest::qWait(1500);
+    QVERIFY(!fs::exists(folder.path() / "down_ugm" / "10011.ugm"));
+    QVERIFY(!fs::exists(folder.path() / "down_ugm" / "10012.ugm"));
+
+    // A download that hangs is waited for: asking for its scene again neither sends another
+    // request nor uses up the downloads of the run.
+    const int counted = loader.DownloadCount();
+    const int sent = server.requests;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      QVERIFY(GbkToUtf8(JoinLinesCrLf(loader.LoadScene(10013))).find("下载游戏场景超时") != std::string::npos);
+      QTest::qWait(100);
+    }
+    QCOMPARE(loader.DownloadCount(), counted + 1);
+    QCOMPARE(server.requests, sent + 1);
   }
 
   void aSearchTakesTheFirstLinkThatIsItsOwnPicture() {
