@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "common/file_io.h"
+#include "common/gbk_text.h"
 #include "common/md5.h"
 #include "content/protected_text.h"
 
@@ -77,22 +78,40 @@ uint8_t GoodsCheckDigit(const GoodsCounts& goods) {
 }
 
 std::string SaveFolderName(std::string_view gbkTitle, const LocalDateTime& now, std::optional<std::string_view> protectText) {
-  std::string name;
+  std::string title;
   for (char c : gbkTitle)
     if (c != '/' && c != '\\' && c != ':' && c != '*' && c != '?' && c != '"' && c != '<' && c != '>' && c != '|' &&
         static_cast<unsigned char>(c) >= 32)
-      name += c;
-  while (!name.empty() && name.front() == '.') name.erase(name.begin());
+      title += c;
+  while (!title.empty() && title.front() == '.') title.erase(title.begin());
   char time[32];
   std::snprintf(time, sizeof time, "%04d%02d%02d%02d%02d%02d", now.year, now.month, now.day, now.hour, now.minute,
                 now.second);
-  name += time;
-  if (protectText && name.find('!') == std::string::npos) {
-    name += '!';
+  std::string suffix = time;
+  if (protectText && title.find('!') == std::string::npos) {
+    suffix += '!';
     for (char c : *protectText)
-      if (c != '/' && c != '\\' && static_cast<unsigned char>(c) >= 32) name += c;
+      if (c != '/' && c != '\\' && static_cast<unsigned char>(c) >= 32) suffix += c;
   }
-  return name;
+  // The name on disk (UTF-8) and its hidden companions while it is written or removed stay
+  // within the file system's 255 bytes: the title gives way, a whole character at a time.
+  if (GbkToUtf8(title + suffix).size() > kMaxSaveFolderNameBytes) {
+    std::vector<size_t> starts;  // where each character of the title begins
+    for (size_t i = 0; i < title.size(); ++i) {
+      starts.push_back(i);
+      if (static_cast<unsigned char>(title[i]) >= 0x81 && i + 1 < title.size()) ++i;
+    }
+    // A UTF-8 name is never shorter than its GBK form: what lies past the limit goes at once.
+    while (!starts.empty() && starts.back() >= kMaxSaveFolderNameBytes) {
+      title.resize(starts.back());
+      starts.pop_back();
+    }
+    while (!starts.empty() && GbkToUtf8(title + suffix).size() > kMaxSaveFolderNameBytes) {
+      title.resize(starts.back());
+      starts.pop_back();
+    }
+  }
+  return title + suffix;
 }
 
 std::string PasswordDigest(std::string_view password) { return Md5Hex(password); }

@@ -47,9 +47,14 @@ class SaveRecords {
 // The check digit of the goods counts: bytes 1–1023, the odd-numbered ones three times.
 uint8_t GoodsCheckDigit(const GoodsCounts& goods);
 
+// A save folder's name on disk is at most this long, so that the hidden names it takes while
+// it is written or removed (".<name>.deleting") stay within the file system's 255 bytes.
+inline constexpr size_t kMaxSaveFolderNameBytes = 245;
+
 // The folder name: the title with the time text ("yyyy-MM-dd hh:mm:ss" with its blanks, "-",
 // ":", "/" and "\" removed), and for a protected save "!" and `protectText` unless the name
-// already holds a "!". Characters a file name cannot hold are taken out of the title.
+// already holds a "!". Characters a file name cannot hold are taken out of the title, and a
+// title too long for the limit above is cut by whole characters.
 std::string SaveFolderName(std::string_view gbkTitle, const LocalDateTime& now,
                            std::optional<std::string_view> protectText = std::nullopt);
 

@@ -56,6 +56,14 @@ TEST(SaveGamesTest, TheCheckDigitAndTheFolderName) {
   EXPECT_EQ(GbkToUtf8(SaveFolderName(Gbk("a/b:c"), now, std::string_view("key"))), "abc20260304050607!key");
   EXPECT_EQ(SaveFolderName("x!y", now, std::string_view("key")), "x!y20260304050607");  // already has "!"
   EXPECT_EQ(SaveFolderName("..", now), "20260304050607");
+  // A long title gives way, whole characters only, so the name fits the file system.
+  std::string longTitle;
+  for (int i = 0; i < 300; ++i) longTitle += i % 3 ? "镇" : "a";
+  const std::string cut = GbkToUtf8(SaveFolderName(Gbk(longTitle), now, std::string_view("key")));
+  EXPECT_LE(cut.size(), kMaxSaveFolderNameBytes);
+  EXPECT_GT(cut.size(), kMaxSaveFolderNameBytes - 3);
+  EXPECT_TRUE(cut.ends_with("20260304050607!key")) << cut;
+  EXPECT_TRUE(longTitle.starts_with(cut.substr(0, cut.size() - 18))) << cut;
 }
 
 TEST(SaveGamesTest, ASaveComesBackWholeAndADamagedOneIsRefused) {
