@@ -49,9 +49,11 @@ SaveOutcome SaveGame(const SaveRequest& request, SaveServices& services, fs::pat
   const std::string title = services.title ? services.title() : std::string();
   std::optional<std::string> protectText;
   if (request.protectedSave) protectText = services.sharedText ? services.sharedText() : std::string();
-  // The name in the file system's own encoding.
+  // The name in the file system's own encoding; the per-user place takes the title and time only.
+  const LocalDateTime now = services.clock.Now();
   const std::string name = GbkToUtf8(
-      SaveFolderName(title, services.clock.Now(), protectText ? std::optional<std::string_view>(*protectText) : std::nullopt));
+      SaveFolderName(title, now, protectText ? std::optional<std::string_view>(*protectText) : std::nullopt));
+  const std::string plainName = GbkToUtf8(SaveFolderName(title, now));
 
   std::optional<fs::path> replaced;
   if (!request.fromMainWindow && request.target) {
@@ -61,30 +63,33 @@ SaveOutcome SaveGame(const SaveRequest& request, SaveServices& services, fs::pat
     replaced = *request.target;
   }
 
-  // "save\" first, the per-user place when the folder cannot be made there.
+  // "save\" first, the per-user place when the save cannot be made there (the place cannot be
+  // made, or is not writable, or the name does not fit).
+  std::optional<std::string> digest;
+  if (request.protectedSave) digest = PasswordDigest(request.password);
   fs::path folder;
   std::error_code error;
-  for (const fs::path& place : SavePlaces(services)) {
+  const std::vector<fs::path> places = SavePlaces(services);
+  for (size_t i = 0; i < places.size() && folder.empty(); ++i) {
+    const fs::path& place = places[i];
     if (place.empty()) continue;
+    const fs::path target = place / (i == 0 ? name : plainName);
     fs::create_directories(place, error);
     if (error) {
-      prompter.ShowMessage("创建文件夹失败：" + (place / name).string() + " " + error.message(), "", Buttons::Ok, Icon::Error);
+      prompter.ShowMessage("创建文件夹失败：" + target.string() + " " + error.message(), "", Buttons::Ok, Icon::Error);
       continue;
     }
-    folder = place / name;
-    break;
+    // The save chosen in the list takes the new name: it is written whole under it, then the
+    // old folder goes.
+    if (Status written = WriteSaveFolder(target, services.state, services.records, digest); !written) {
+      prompter.ShowMessage("创建文件夹失败：" + target.string() + "\n" + written.message(), "", Buttons::Ok, Icon::Error);
+      continue;
+    }
+    folder = target;
   }
   if (folder.empty()) {
     prompter.ShowMessage("创建存盘目录失败。如果是在 Vista 下，您可以以管理员身份运行游戏，或者对游戏安装目录内的save文件夹单独授予权限，或者不把游戏安装在系统盘，可以安装在D盘，E盘等。",
                          "失败", Buttons::Ok, Icon::Error);
-    return SaveOutcome::Failed;
-  }
-  std::optional<std::string> digest;
-  if (request.protectedSave) digest = PasswordDigest(request.password);
-  // The save chosen in the list takes the new name: it is written whole under it, then the
-  // old folder goes.
-  if (Status written = WriteSaveFolder(folder, services.state, services.records, digest); !written) {
-    prompter.ShowMessage(written.message(), "失败", Buttons::Ok, Icon::Error);
     return SaveOutcome::Failed;
   }
   if (replaced && fs::absolute(*replaced, error) != fs::absolute(folder, error)) DeleteSave(*replaced);

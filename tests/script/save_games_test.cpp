@@ -203,6 +203,31 @@ TEST_F(SaveProcedureTest, RefusalsComeWithTheirMessagesAndWriteNothing) {
   EXPECT_EQ(CountSaves(SavePlaces(services)), before);
 }
 
+// A save that cannot be made in "save\" (here its name is taken by a folder that is no save)
+// goes to the per-user place under the title and time only; when neither place takes it, the
+// game says so and nothing is written.
+TEST_F(SaveProcedureTest, TheUserPlaceTakesTheSaveWhenSaveCannot) {
+  SaveRequest request;
+  request.protectedSave = true;
+  request.password = request.repeat = "secret";
+  folder.Write("save/" + GbkToUtf8(Gbk("青石镇")) + "20260501090000!card/notes.txt", "mine");
+  fs::path saved;
+  ASSERT_EQ(SaveGame(request, services, &saved), SaveOutcome::Saved);
+  EXPECT_EQ(saved, userFolder.path() / "青石镇20260501090000");
+  EXPECT_TRUE(fs::exists(saved / "event.fpp"));
+  EXPECT_EQ(prompter.shown.front().text.rfind("创建文件夹失败：", 0), 0u) << prompter.shown.front().text;
+  EXPECT_EQ(folder.Read("save/青石镇20260501090000!card/notes.txt"), "mine");
+
+  // Neither place: "save" and the user place are files.
+  TempFolder blocked;
+  blocked.Write("save", "a file");
+  blocked.Write("user", "a file");
+  SaveServices nowhere{state, prompter, clock, ProgramFolder(blocked.path()), blocked.path() / "user"};
+  EXPECT_EQ(SaveGame(SaveRequest{}, nowhere), SaveOutcome::Failed);
+  EXPECT_EQ(prompter.shown.back().caption, "失败");
+  EXPECT_EQ(prompter.shown.back().text.rfind("创建存盘目录失败。", 0), 0u);
+}
+
 TEST_F(SaveProcedureTest, TheMainWindowMakesANewFolderEveryTimeAndTheListCountsBothPlaces) {
   SaveRequest now;
   now.fromMainWindow = true;
