@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "common/file_io.h"
+#include "common/gbk_text.h"
 #include "common/line_list.h"
 #include "common/settings_file.h"
 
@@ -102,9 +103,12 @@ void AbhsTable::Load(const ScheduleLocation& location) {
     std::error_code error;
     const auto file = location.StageFile(stage);
     if (!std::filesystem::is_regular_file(file, error)) continue;
-    auto lines = ReadLineList(file);
-    if (!lines) continue;
-    ReplaceStage(stage, Stage(std::make_move_iterator(lines->begin()), std::make_move_iterator(lines->end())));
+    // A stage lists words of one library: a save's copy that is no plain file of that size is
+    // read as an empty stage.
+    auto bytes = ReadRegularFile(file, kMaxStageFileBytes);
+    if (!bytes) continue;
+    LineList lines = SplitLines(FileBytesToGbk(*bytes));
+    ReplaceStage(stage, Stage(std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end())));
   }
 }
 

@@ -24,6 +24,7 @@ int32_t PackFatDateTime(const LocalDateTime& moment);
 class AbhsTable {
  public:
   static constexpr int kStageCount = 8;
+  static constexpr size_t kMaxStageFileBytes = size_t{16} << 20;  // a stage file: words of one library
   // The first stage that is written to and read from files; stages below it live only while
   // the program runs.
   static constexpr int kFirstStoredStage = 4;

@@ -41,7 +41,7 @@ int32_t TimeOf(const std::string& entry) {
 
 std::string DayText(const LocalDateTime& now, int offset) {
   const LocalDateTime day = DayAt(now, offset, 12, 0, 0);
-  char text[16];
+  char text[40];  // room for any int the compiler cannot rule out
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month, day.day);
   return text;
 }

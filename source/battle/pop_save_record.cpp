@@ -34,7 +34,7 @@ std::string TPopSaveRecord::Bytes() const {
 BattleWindowState::BattleWindowState(Clock& clock) : m_clock(clock), m_startTick(clock.TickCount()) {}
 
 bool BattleWindowState::Read(const std::filesystem::path& file, TGameOptions& options) {
-  auto bytes = ReadWholeFile(file);
+  auto bytes = ReadRegularFile(file, kMaxFileBytes);
   if (!bytes) return false;
   auto record = TPopSaveRecord::Parse(*bytes);
   if (!record) return false;

@@ -69,6 +69,7 @@ class TPopSaveRecord {
 class BattleWindowState {
  public:
   static constexpr char kFileName[] = "default.sav";
+  static constexpr size_t kMaxFileBytes = 64 << 10;  // a record of a few hundred bytes
 
   // The clock starts now.
   explicit BattleWindowState(Clock& clock);

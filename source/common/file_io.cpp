@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,6 +35,43 @@ Result<std::string> ReadWholeFile(const fs::path& path) {
   if (!in) return FileError("cannot open", path, errno ? errno : ENOENT);
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (in.bad()) return FileError("cannot read", path, EIO);
+  return bytes;
+}
+
+Result<std::string> ReadRegularFile(const fs::path& path, size_t maxBytes) {
+  // Not following a link, and not waiting for a writer of a pipe: the kind is judged first.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return FileError("cannot open", path, errno);
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return Error{"not a regular file: " + path.string()};
+  }
+  if (static_cast<uintmax_t>(status.st_size) > maxBytes) {
+    ::close(fd);
+    return Error{"larger than such a file can be: " + path.string()};
+  }
+  std::string bytes(static_cast<size_t>(status.st_size), '\0');
+  size_t got = 0;
+  for (;;) {
+    if (got == bytes.size()) {
+      // The file may have grown since it was measured: one byte more tells.
+      if (bytes.size() >= maxBytes + 1) break;
+      bytes.resize(std::min(maxBytes + 1, bytes.size() + 4096));
+    }
+    const ssize_t read = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (read < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      return FileError("cannot read", path, error);
+    }
+    if (read == 0) break;
+    got += static_cast<size_t>(read);
+  }
+  ::close(fd);
+  if (got > maxBytes) return Error{"larger than such a file can be: " + path.string()};
+  bytes.resize(got);
   return bytes;
 }
 

@@ -13,6 +13,11 @@ namespace duvelin {
 
 Result<std::string> ReadWholeFile(const std::filesystem::path& path);
 
+// A file that others may have put in place (a save's records): read only when it is a regular
+// file itself (no link, device or pipe, so nothing blocks or streams for ever) of at most
+// `maxBytes`.
+Result<std::string> ReadRegularFile(const std::filesystem::path& path, size_t maxBytes);
+
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // Removes the temporary siblings WriteFileAtomically leaves when it is killed ("<name>.<16

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "common/file_io.h"
 #include "common/gbk_text.h"
 #include "common/line_list.h"
@@ -73,6 +75,33 @@ TEST(FileIo, AtomicWriteLeavesNoTemporaryAndReportsFailure) {
   Status failed = WriteFileAtomically(folder.path() / "missing" / "a.txt", "x");
   EXPECT_FALSE(failed.ok());
   EXPECT_FALSE(ReadWholeFile(folder.path() / "nothing").ok());
+}
+
+// Files a hostile save could hold in place of its records: only a regular file within the
+// limit is read; a pipe is refused without waiting for a writer.
+TEST(FileIo, ReadRegularFileTakesOnlyPlainFilesWithinTheLimit) {
+  TempFolder folder;
+  const fs::path plain = folder.Write("plain.sav", "record");
+  const fs::path sparse = folder.Write("sparse.sav", "");
+  fs::resize_file(sparse, uintmax_t{3} << 30);
+  const fs::path device = folder.path() / "device.sav";
+  fs::create_symlink("/dev/zero", device);
+  const fs::path link = folder.path() / "link.sav";
+  fs::create_symlink(plain, link);
+  const fs::path pipe = folder.path() / "pipe.sav";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  struct Case {
+    fs::path file;
+    bool read;
+  };
+  for (const Case& c : {Case{plain, true}, Case{sparse, false}, Case{device, false}, Case{link, false},
+                        Case{pipe, false}, Case{folder.path() / "missing.sav", false}}) {
+    auto bytes = ReadRegularFile(c.file, 1 << 20);
+    EXPECT_EQ(bytes.ok(), c.read) << c.file;
+    if (c.read) EXPECT_EQ(*bytes, "record");
+  }
+  EXPECT_FALSE(ReadRegularFile(plain, 5).ok());
+  EXPECT_TRUE(ReadRegularFile(plain, 6).ok());
 }
 
 TEST(ProgramFolderResolve, IgnoresLetterCasePerComponentAndTakesGbkNames) {
