@@ -34,8 +34,16 @@ for harness in "${harnesses[@]}"; do
   log="$build/$harness.log"
   dictionary=()
   [ -f "$root/fuzz/$harness.dict" ] && dictionary=(-dict="$root/fuzz/$harness.dict")
-  "$build/fuzz-programs/$harness" -runs="$runs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$build/" \
+  # Inputs long enough for what goes wrong only at length (deep nesting, tags by the thousand,
+  # bombs); the archive readers get a memory limit that an unbounded inflate would trip.
+  max_len=4096
+  limits=()
+  case "$harness" in
+    script_fuzz|lrc_fuzz|scene_fuzz) max_len=65536 ;;
+    archive_fuzz|package_fuzz) max_len=262144; limits=(-malloc_limit_mb=256) ;;
+  esac
+  "$build/fuzz-programs/$harness" -runs="$runs" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 "${limits[@]}" \
+    -print_final_stats=1 -artifact_prefix="$build/" \
     "${dictionary[@]}" "$corpus" "$root/fuzz/corpus/$harness" >"$log" 2>&1 || {
     echo "$harness: finding (see $log)"
     tail -30 "$log"
