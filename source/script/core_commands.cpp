@@ -326,7 +326,7 @@ void CoreCommands::RegisterPageAndMessages(CommandTable& table) {
   Prompter& prompter = m_services.prompter;
   Browser& browser = m_services.browser;
   table.Add("game_infobox", "t", [&prompter](const Args& a) {
-    prompter.ShowMessage(GbkToUtf8(a.TextOrEmpty(0)), "dizavi", Prompter::Buttons::Ok, Prompter::Icon::Information);
+    prompter.ShowMessage(GbkToUtf8(a.TextOrEmpty(0)), kInfoBoxCaption, Prompter::Buttons::Ok, Prompter::Icon::Information);
     return 1;
   });
   table.Add("game_question", "t", [&prompter](const Args& a) {

@@ -51,6 +51,8 @@ struct CoreCommandServices {
 
 // Element ids of the chat layer (page composition).
 inline constexpr char kChatLayerId[] = "layer_chat1";
+// The caption of the game's own message boxes (game_infobox): the program's name.
+inline constexpr char kInfoBoxCaption[] = "Duvelin";
 inline constexpr char kChatCellId[] = "cell_chat1";
 inline constexpr int32_t kInlineBattleHeight = 268;
 

@@ -1,7 +1,13 @@
 // The checks over a whole adventure: where scenes lead, reachability from 10001, goods in the
 // catalogue and tasks handed out before they are completed; and the byte check of a scene's
-// command texts.
+// command texts; and the bundled find lists against the bundled catalogue.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/file_io.h"
+#include "common/line_list.h"
+#include "content/goods_catalogue.h"
 
 #include "common/gbk_text.h"
 #include "content/adventure_lint.h"
@@ -68,6 +74,36 @@ TEST(AdventureLintTest, ASecondByteTheLanguageReadsIsFound) {
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].line, 2u);
   EXPECT_NE(findings[0].message.find("\"^\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace duvelin
+
+namespace duvelin {
+namespace {
+
+// What herb gathering and mining find is counted by its name in the goods catalogue: every name
+// of the bundled find lists must be a goods of the bundled catalogue, or a find is announced
+// and never reaches the bag.
+TEST(BundledContentTest, EveryFindIsAGoodsOfTheCatalogue) {
+  const std::filesystem::path content = std::filesystem::path(DUVELIN_WORDBOOKS_DIR).parent_path();
+  auto goodsBytes = ReadWholeFile(content / "goods.txt");
+  ASSERT_TRUE(goodsBytes.ok()) << goodsBytes.message();
+  GoodsCatalogue catalogue;
+  ASSERT_TRUE(catalogue.LoadLines(SplitLines(TextFileBytesToGbk(*goodsBytes))));
+  int finds = 0;
+  for (const char* list : {"dat/const_cy.txt", "dat/const.txt"}) {
+    auto bytes = ReadWholeFile(content / list);
+    ASSERT_TRUE(bytes.ok()) << bytes.message();
+    for (const std::string& line : SplitLines(TextFileBytesToGbk(*bytes))) {
+      const size_t equals = line.find('=');
+      if (line.find(";;") != std::string::npos || equals == std::string::npos) continue;
+      const std::string name = line.substr(equals + 1);
+      EXPECT_TRUE(catalogue.NumberOf(name).has_value()) << list << ": " << GbkToUtf8(name);
+      ++finds;
+    }
+  }
+  EXPECT_GE(finds, 3);
 }
 
 }  // namespace

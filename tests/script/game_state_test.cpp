@@ -330,7 +330,7 @@ TEST_F(StateCommandsTest, MessageBoxesAndPageElements) {
   EXPECT_EQ(m_prompter.shown[0].caption, "询问");
   EXPECT_EQ(m_prompter.shown[0].icon, Prompter::Icon::Question);
   EXPECT_EQ(m_prompter.shown[2].text, "好");
-  EXPECT_EQ(m_prompter.shown[2].caption, "dizavi");
+  EXPECT_EQ(m_prompter.shown[2].caption, "Duvelin");  // the program, not a foreign word
 
   EXPECT_EQ(Eval("game_inner_html(1,'<b>x</b>')"), 0);  // no document yet
   m_browser.WritePage("<html><body><p id=\"bo_1\">old</p><div id=layer_chat1><span id=cell_chat1>t</span></div></body></html>");
