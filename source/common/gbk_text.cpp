@@ -132,4 +132,20 @@ std::string TextFileBytesToGbk(std::string_view bytes) {
   return std::string(bytes);
 }
 
+Result<std::string> SourceTextToGbk(std::string_view bytes) {
+  if (HasUtf8Bom(bytes) || IsNonAsciiUtf8(bytes)) return TextFileBytesToGbk(bytes);
+  // GBK: a lead byte 81–FE and a trail byte 40–FE other than 7F; the rest is ASCII.
+  size_t line = 1;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\n') ++line;
+    if (c < 0x80) continue;
+    const auto trail = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    if (c == 0x80 || c == 0xFF || trail < 0x40 || trail == 0x7F || trail == 0xFF)
+      return Error{"line " + std::to_string(line) + " is neither UTF-8 nor GBK"};
+    ++i;
+  }
+  return std::string(bytes);
+}
+
 }  // namespace duvelin

@@ -2,6 +2,8 @@
 // bytes for GBK text) and UTF-8, the encoding of the file system and of the windows.
 #pragma once
 
+#include "common/result.h"
+
 #include <string>
 #include <string_view>
 
@@ -32,5 +34,10 @@ bool IsNonAsciiUtf8(std::string_view bytes);
 // A text file as the reader takes it: UTF-8 with a byte-order mark, or well-formed UTF-8 that is
 // not plain ASCII (as Linux editors save), is converted; anything else is GBK as it is.
 std::string TextFileBytesToGbk(std::string_view bytes);
+
+// A source an author wrote (a scene, the goods, the tasks): UTF-8 with or without a byte-order
+// mark is converted, well-formed GBK is taken as it is, and anything else is refused with the
+// number of its first line that is neither.
+Result<std::string> SourceTextToGbk(std::string_view bytes);
 
 }  // namespace duvelin

@@ -65,7 +65,9 @@ Result<GoodsCatalogue> ReadCatalogue(const fs::path& file) {
   } else {
     auto bytes = ReadWholeFile(file);
     if (!bytes.ok()) return Error{bytes.message()};
-    lines = SplitLines(TextFileBytesToGbk(*bytes));
+    auto text = SourceTextToGbk(*bytes);
+    if (!text) return Error{file.string() + ": " + text.message()};
+    lines = SplitLines(*text);
   }
   std::erase_if(lines, [](const std::string& line) { return line.find(";;") != std::string::npos; });
   GoodsCatalogue catalogue;
@@ -117,7 +119,16 @@ int RunLint(const Arguments& args) {
         ++total;
         continue;
       }
-      lines = SplitLines(TextFileBytesToGbk(*bytes));
+      auto text = SourceTextToGbk(*bytes);
+      if (!text) {
+        // "line N is …": reported at that line.
+        const std::string& message = text.message();
+        const size_t number = std::strtoul(message.c_str() + 5, nullptr, 10);
+        std::printf("%s:%zu: the text is neither UTF-8 nor GBK\n", name.c_str(), number);
+        ++total;
+        continue;
+      }
+      lines = SplitLines(*text);
     }
     LintContext context;
     context.number = NumberOf(file);
@@ -190,7 +201,17 @@ int RunPage(const Arguments& args) {
   scenes.SetTarget(&loader);
   session.State().StartNewGame();
   session.State().CurrentScene = *number;
-  for (const std::string& line : loader.LoadScene(*number)) std::printf("%s\n", GbkToUtf8(line).c_str());
+  // A page whose commands fail (an unknown command, a call without its parenthesis) is reported
+  // as the game reports it, not carried out half.
+  LineList page;
+  try {
+    page = loader.LoadScene(*number);
+  } catch (const std::exception& error) {
+    std::printf("error: %s\n", error.what());
+    std::fflush(stdout);
+    return 1;
+  }
+  for (const std::string& line : page) std::printf("%s\n", GbkToUtf8(line).c_str());
   std::fflush(stdout);
   return 0;
 }

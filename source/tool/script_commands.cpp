@@ -399,8 +399,11 @@ int RunPackCommand(const Arguments& args) {
   if (WantsHelp(args)) return std::fputs(kPackUsage, stdout), 0;
   ArchiveRequest request;
   if (auto problem = ParseArchiveRequest(args, true, false, request)) return Fail("pack", *problem);
-  // GBK as it is; a UTF-8 text with a byte-order mark (as editors save) is converted.
-  LineList lines = SplitLines(FileBytesToGbk(ReadStandardInput()));
+  // UTF-8 (with or without a byte-order mark) is converted, GBK taken as it is, anything else
+  // refused: packed as it stands, its keys would never be found.
+  auto text = SourceTextToGbk(ReadStandardInput());
+  if (!text) return Fail("pack", text.message());
+  LineList lines = SplitLines(*text);
   if (request.watermark) AddWatermark(lines, *request.watermark);
   if (Status written = WriteProtectedText(request.file, request.kind, lines); !written)
     return Fail("pack", written.message());

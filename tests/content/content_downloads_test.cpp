@@ -74,6 +74,33 @@ TEST(SceneToolTest, TheShippedScenesPassTheLintAndABrokenOneDoesNot) {
   EXPECT_NE(broken.out.find("10002.txt:3: a block that is never closed"), std::string::npos);
 }
 
+// A source saved as UTF-8 without a byte-order mark is packed as GBK like one with a mark;
+// one that is neither UTF-8 nor GBK is refused at its line by pack and by lint.
+TEST(SceneToolTest, SourcesAreUtf8OrGbkAndNothingElse) {
+  testing::TempFolder scratch;
+  const std::string utf8 = "ID=10003\r\n名称=书院\r\n描述=\r\n{\r\n<body>\r\n</body>\r\n</html>\r\n}\r\n0000000000000000\r\n";
+  const fs::path packed = scratch.path() / "10003.ugm";
+  const testing::ToolRun pack =
+      testing::RunToolProgram({"pack", packed.string(), "--kind", "scene", "--watermark", "scene"}, scratch, utf8);
+  ASSERT_EQ(pack.status, 0) << pack.err;
+  auto unpacked = UnpackMember(packed, kScenePassword);
+  ASSERT_TRUE(unpacked.ok()) << unpacked.message();
+  EXPECT_NE(unpacked->find(Utf8ToGbk("名称=书院")), std::string::npos);
+  const fs::path source = scratch.Write("10003.txt", utf8);
+  EXPECT_EQ(testing::RunToolProgram({"scene", "lint", source.string()}, scratch).status, 0);
+
+  const std::string neither = "ID=10004\r\n描述=\r\n\xFF\xFE{\r\n";
+  const testing::ToolRun refused = testing::RunToolProgram(
+      {"pack", (scratch.path() / "10004.ugm").string(), "--kind", "scene", "--watermark", "scene"}, scratch, neither);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("line 3 is neither UTF-8 nor GBK"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(scratch.path() / "10004.ugm"));
+  const fs::path bad = scratch.Write("10004.txt", neither);
+  const testing::ToolRun lint = testing::RunToolProgram({"scene", "lint", bad.string()}, scratch);
+  EXPECT_EQ(lint.status, 1);
+  EXPECT_NE(lint.out.find("10004.txt:3: the text is neither UTF-8 nor GBK"), std::string::npos) << lint.out;
+}
+
 TEST(SceneToolTest, RunShowsTheScenesOfItsProgramFolder) {
   testing::TempFolder folder;
   LineList scene{"ID=10001", Utf8ToGbk("名称=青石镇"), Utf8ToGbk("属性=65"), Utf8ToGbk("描述="), "{", "<body>",
@@ -86,6 +113,17 @@ TEST(SceneToolTest, RunShowsTheScenesOfItsProgramFolder) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.rfind("caption 青石镇\ngame_start_now(0) => 1\n", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("scene 10001"), std::string::npos);
+
+  // A page that calls a command the game does not know is reported, as run reports it.
+  LineList broken{"ID=10002", Utf8ToGbk("描述="), "{", "<body>", "<p>string game_nonsense(1)</p>", "</body>", "</html>",
+                  "}", "0000000000000000"};
+  AddWatermark(broken, kSceneWatermarkAddress);
+  ASSERT_TRUE(PackMember(folder.path() / "scene" / "10002.ugm", kScenePassword, JoinLinesCrLf(broken)).ok());
+  const testing::ToolRun page =
+      testing::RunToolProgram({"scene", "page", "10002", "--program-folder", folder.path().string()}, folder);
+  EXPECT_EQ(page.status, 1) << page.err;
+  EXPECT_NE(page.out.find("error: "), std::string::npos) << page.out;
+  EXPECT_NE(page.out.find("game_nonsense"), std::string::npos) << page.out;
 }
 
 }  // namespace
