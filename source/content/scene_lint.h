@@ -1,8 +1,12 @@
-// The checks an author runs over a scene before it ships: the ID line, balanced blocks, if/then/
-// else/end balanced in every action and link, every command name known to the game, text
-// arguments written without blanks around their quotes, Chinese characters whose second byte
-// the command language would read on its own, links inside inline blocks that carry an if of
-// their own, and five-digit links naming a scene that exists. Each finding names its line. Reading packed scenes and printing is the tool's.
+// The checks an author runs over a scene before it ships: the ID line, balanced blocks, a
+// description block, actions given with their attribute bits, if/then/else/end balanced in every
+// action and link, every command name known to the game (in links, actions, "string"/"run"
+// markers and inline blocks), commands written without "(" or with nothing in it, a "!" before a
+// command in a condition, a ";" inside quoted text, a blank between a comma and a text
+// argument's quote, links in single quotes, Chinese characters whose second byte the command
+// language would read on its own, links inside inline blocks that carry an if of their own, and
+// five-digit links naming a scene that exists. Each finding names its line. Reading packed
+// scenes and printing is the tool's.
 #pragma once
 
 #include <cstdint>

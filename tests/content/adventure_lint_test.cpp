@@ -69,7 +69,7 @@ TEST(AdventureLintTest, FindingsOverTheScenes) {
 TEST(AdventureLintTest, ASecondByteTheLanguageReadsIsFound) {
   // 0x8E 0x5E reads as "^" in the middle of a text argument; 0xB0 0xA1 (啊) is harmless.
   LineList lines = {"ID=10001", std::string("<a href=\"game_infobox('\x8E\x5E')\">a</a>"),
-                    std::string("<a href=\"game_infobox('\xB0\xA1')\">b</a>")};
+                    std::string("<a href=\"game_infobox('\xB0\xA1')\">b</a>"), Utf8ToGbk("描述="), "{", "}"};
   const std::vector<LintFinding> findings = LintScene(lines, LintContext{10001, nullptr, nullptr});
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].line, 2u);

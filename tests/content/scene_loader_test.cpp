@@ -271,7 +271,7 @@ TEST_F(SceneLoaderTest, MissingScenesAreDownloadedUpToTenTimes) {
 
 TEST(SceneLintTest, EveryFaultOfABrokenSceneIsFound) {
   const LineList broken = GbkLines({"ID=10002", "载入前=if game_check_temp(1,1) then game_page(2)",
-                                    "描述=", "{", "<a href=\"game_nonsense(1)\">x</a>", "<a href=\"game_infobox( 'hi')\">y</a>",
+                                    "描述=", "{", "<a href=\"game_nonsense(1)\">x</a>", "<a href=\"game_write_temp_string(3, 'hi')\">y</a>",
                                     "<a href=\"10009\">z</a>",
                                     "<:if game_check_temp(1,1) then <a href=\"if game_pop(1) then game_page(2) end\">fight</a> end:>",
                                     "<:if game_check_temp(1,1) then <a href=\"game_page(2)\">notify</a> end:><a href=\"if game_pop(1) then game_page(2) end\">x</a>",
@@ -288,7 +288,37 @@ TEST(SceneLintTest, EveryFaultOfABrokenSceneIsFound) {
                        "7: the link names scene 10009, which is not here",
                        "8: a link inside an inline block has an if of its own, which runs when the page is composed: put "
                        "the link outside the block",
-                       "4: a block that is never closed"}));
+                       "4: a block that is never closed", "2: 载入前 is given but 属性 lacks 16: it never runs"}));
+}
+
+// The slips an author makes that the game would carry out silently wrong, each at its line;
+// and what is fine stays quiet.
+TEST(SceneLintTest, TheAuthorsCommonSlipsAreFound) {
+  const LineList slips = GbkLines({"ID=10003", "属性=1", "载入前=game_page(2)",
+                                   "<a href=\"game_infobox('a;b')\">x</a>",
+                                   "<a href=\"game_reload\">x</a>",
+                                   "<a href=\"game_reload()\">x</a>",
+                                   "<a href=\"if !game_check_temp(1,1) then game_page(2) end\">x</a>",
+                                   "<a href='10001'>x</a>",
+                                   "<a href=\"game_infobox( 'fine')\">x</a>"});
+  const LineList page = GbkLines({"ID=10004", "描述=", "{", "<p>string game_nope(1)</p>", "<p>run game_nope(2)</p>",
+                                  "<:if game_nope(3) then <a href=\"game_page(1)\">x</a> end:>", "}"});
+  LintContext context;
+  context.knownCommand = [](std::string_view name) { return name != "game_nope"; };
+  std::vector<std::string> found;
+  for (const LineList* scene : {&slips, &page})
+    for (const LintFinding& finding : LintScene(*scene, context))
+      found.push_back(std::to_string(finding.line) + ": " + GbkToUtf8(finding.message));
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "4: a \";\" inside a quoted text ends the statement there: write \"；\"",
+                       "5: the command game_reload without its \"(\": it is never called",
+                       "6: the command game_reload with nothing between its parentheses: it is never called",
+                       "7: a \"!\" right before game_check_temp in a condition does not negate it: write \"not "
+                       "game_check_temp(...)\"",
+                       "8: a link written href='...': the game reads links in double quotes only",
+                       "0: the scene has no description block (描述=): its page is empty",
+                       "3: 载入前 is given but 属性 lacks 16: it never runs",
+                       "4: unknown command game_nope", "5: unknown command game_nope", "6: unknown command game_nope"}));
 }
 
 }  // namespace
