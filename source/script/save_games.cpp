@@ -129,7 +129,7 @@ Status WriteSaveFolder(const fs::path& folder, GameState& state, SaveRecords* re
   const fs::path writing = WritingFolder(folder);
   fs::remove_all(writing, error);  // what a save cut short left
   if (!fs::create_directories(writing, error) || error)
-    return Error{"创建文件夹失败：" + writing.string() + " " + error.message()};
+    return Error{"创建文件夹失败：" + writing.string() + "\n" + error.message()};
 
   if (!state.events) state.events = EventStore::NewGame();
   state.events->WriteInteger(kEventsSection, kHomeSceneEntry, state.HomeScene);

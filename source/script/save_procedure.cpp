@@ -76,7 +76,7 @@ SaveOutcome SaveGame(const SaveRequest& request, SaveServices& services, fs::pat
     const fs::path target = place / (i == 0 ? name : plainName);
     fs::create_directories(place, error);
     if (error) {
-      prompter.ShowMessage("创建文件夹失败：" + target.string() + " " + error.message(), "", Buttons::Ok, Icon::Error);
+      prompter.ShowMessage("创建文件夹失败：" + target.string() + "\n" + error.message(), "", Buttons::Ok, Icon::Error);
       continue;
     }
     // The save chosen in the list takes the new name: it is written whole under it, then the
@@ -103,13 +103,13 @@ LoadOutcome LoadGame(const fs::path& folder, const std::string& password, SaveSe
   if (!PasswordPasses(folder, password, services.prompter, tickProtectedBox)) return LoadOutcome::Refused;
   auto save = ReadSaveFolder(folder);
   if (!save.ok()) {
-    services.prompter.ShowMessage(std::string("存档已损坏，不能读取：") + save.message(), "读取进度",
+    services.prompter.ShowMessage(std::string(kDamagedSaveMessage) + "\n" + save.message(), "读取进度",
                                   Buttons::Ok, Icon::Error);
     return LoadOutcome::Damaged;
   }
   if (services.records)
     if (Status read = services.records->ReadRecords(folder); !read) {
-      services.prompter.ShowMessage(std::string("存档已损坏，不能读取：") + read.message(), "读取进度",
+      services.prompter.ShowMessage(std::string(kDamagedSaveMessage) + "\n" + read.message(), "读取进度",
                                     Buttons::Ok, Icon::Error);
       return LoadOutcome::Damaged;
     }

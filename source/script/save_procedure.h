@@ -42,6 +42,10 @@ enum class SaveOutcome { Saved, Refused, Failed };
 SaveOutcome SaveGame(const SaveRequest& request, SaveServices& services, std::filesystem::path* saved = nullptr);
 
 enum class LoadOutcome { Loaded, Refused, Damaged };
+
+// What a player reads when a save cannot be loaded; the technical reason follows on a line of
+// its own.
+inline constexpr char kDamagedSaveMessage[] = "存档已损坏，不能读取。";
 // Loads the save after its password test; `protectedBox` is ticked when the save asks for a
 // password that was not given.
 LoadOutcome LoadGame(const std::filesystem::path& folder, const std::string& password, SaveServices& services,

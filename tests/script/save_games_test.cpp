@@ -101,7 +101,9 @@ TEST(SaveGamesTest, ASaveComesBackWholeAndADamagedOneIsRefused) {
   EXPECT_EQ(LoadGame(save, "", services), LoadOutcome::Damaged);
   EXPECT_EQ(fresh.goods.Count(9), 1);
   ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_NE(prompter.shown[0].text.find("the check digit does not match"), std::string::npos);
+  // Chinese for the player first; the technical reason on a line of its own.
+  EXPECT_EQ(prompter.shown[0].text.substr(0, prompter.shown[0].text.find('\n')), kDamagedSaveMessage);
+  EXPECT_NE(prompter.shown[0].text.find("\nwp.upp: the check digit does not match"), std::string::npos);
   // A broken archive says so too.
   folder.Write("save/game/event.fpp", "PK broken");
   EXPECT_FALSE(ReadSaveFolder(save).ok());

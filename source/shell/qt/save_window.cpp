@@ -146,7 +146,7 @@ void TForm_save::Delete() {
     return;
   }
   if (Status deleted = DeleteSave(*selected); !deleted)
-    m_services.prompter.ShowError(deleted.message(), "删除");
+    m_services.prompter.ShowError("删除存档失败。\n" + deleted.message(), "删除");
   Refresh();
 }
 
