@@ -71,6 +71,23 @@ void GameCommandHandler::Dispatch(intptr_t code, intptr_t lParam, std::string_vi
   }
 }
 
+GameCommandHandler::AdvertisementButton GameCommandHandler::CloseAdvertisementsByButton() {
+  if (m_advertisement.state == 0) return {"一般在点击过一次感兴趣的广告，然后再点此按钮就可关闭广告。", false};
+  if (m_advertisement.state == 2) m_advertisement.state = 1;
+  if (m_advertisement.count >= kAdvertisementClosedCount) return {"广告已经关闭", false};
+  m_advertisement.count = kAdvertisementClosedCount;
+  return {"广告已关闭。", true};
+}
+
+Status GameCommandHandler::RedisplayInPlace() {
+  try {
+    m_interpreter.InvokeCommand("game_reload_direct", {0});
+  } catch (const std::exception& error) {
+    return Error{error.what()};
+  }
+  return Status::Ok();
+}
+
 void GameCommandHandler::HideAdvertisementRow() {
   auto hideAndCount = [this] {
     if (m_browser.HasElement(kAdvertisementFrameId)) m_browser.SetElementStyle(kAdvertisementFrameId, "display", "none");

@@ -29,6 +29,7 @@ struct AdvertisementState {
 
 inline constexpr char kAdvertisementFrameId[] = "ad_layer1";
 inline constexpr uint32_t kAdvertisementRetryMs = 200;
+inline constexpr int32_t kAdvertisementClosedCount = 10;  // from here on no row is added
 
 class GameCommandHandler {
  public:
@@ -49,6 +50,18 @@ class GameCommandHandler {
   Status Handle(intptr_t code, intptr_t lParam, std::string_view pendingLink);
 
   AdvertisementState& Advertisement() { return m_advertisement; }
+
+  // The main window's "关闭广告" button: before any advertisement was opened it only explains;
+  // after one, the row is closed for the run (the state settles, the count reaches 10) and,
+  // the first time, the scene is to be redisplayed in place without it once the message (UTF-8,
+  // caption "提示", no icon) was shown.
+  struct AdvertisementButton {
+    std::string message;
+    bool redisplay = false;
+  };
+  AdvertisementButton CloseAdvertisementsByButton();
+  // Shows the current scene again in place; an error is returned for the error trap.
+  Status RedisplayInPlace();
 
  private:
   void Dispatch(intptr_t code, intptr_t lParam, std::string_view pendingLink);

@@ -114,6 +114,39 @@ TEST_F(NoticeTest, AdvertisementRowIsHidden) {
   EXPECT_EQ(m_session.Notices().Advertisement().state, 1);
 }
 
+// The main window's "关闭广告" button: it explains before any advertisement was opened; after
+// one it closes the row for the run and redisplays the scene once.
+TEST_F(NoticeTest, TheCloseAdvertisementsButton) {
+  int redisplays = 0;
+  m_session.Commands().Add("game_reload_direct", "n", [&redisplays](const CommandArguments&) {
+    ++redisplays;
+    return ScriptValue(1);
+  });
+  struct Case {
+    AdvertisementState before;
+    const char* message;
+    bool redisplay;
+    AdvertisementState after;
+  };
+  const Case cases[] = {
+      {{0, 3}, "一般在点击过一次感兴趣的广告，然后再点此按钮就可关闭广告。", false, {0, 3}},
+      {{2, 3}, "广告已关闭。", true, {1, 10}},
+      {{1, 12}, "广告已经关闭", false, {1, 12}},
+      {{2, 10}, "广告已经关闭", false, {1, 10}},
+  };
+  for (const Case& c : cases) {
+    GameCommandHandler& notices = m_session.Notices();
+    notices.Advertisement() = c.before;
+    const auto outcome = notices.CloseAdvertisementsByButton();
+    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_EQ(outcome.redisplay, c.redisplay);
+    EXPECT_EQ(notices.Advertisement().state, c.after.state);
+    EXPECT_EQ(notices.Advertisement().count, c.after.count);
+  }
+  EXPECT_TRUE(m_session.Notices().RedisplayInPlace().ok());
+  EXPECT_EQ(redisplays, 1);
+}
+
 TEST_F(NoticeTest, SecondLooksAtTheAdvertisementRowEndWithTheSession) {
   m_browser.WritePage("<html><body></body></html>");
   const size_t timersBefore = m_scheduler.ActiveTimers();

@@ -349,9 +349,14 @@ void TForm1::RunCommand(ShellCommand command, int level) {
   switch (command) {
     case ShellCommand::SwitchWhole: m_reader->SetLines(m_document.ToggleWhole()); break;
     case ShellCommand::Interleave: m_reader->SetLines(m_document.CycleInterleave()); break;
-    case ShellCommand::CloseAdvertisement:
-      m_services.poster.Post(MessageTarget::MainWindow, {MSG_GAME_COMMAND, GAME_HIDE_AD, 0});
+    case ShellCommand::CloseAdvertisement: {
+      GameCommandHandler& notices = m_game->Notices();
+      const GameCommandHandler::AdvertisementButton outcome = notices.CloseAdvertisementsByButton();
+      m_services.prompter.ShowMessage(outcome.message, "提示", Prompter::Buttons::Ok, Prompter::Icon::None);
+      if (outcome.redisplay)
+        if (Status shown = notices.RedisplayInPlace(); !shown) m_services.prompter.ShowError(shown.message(), kErrorCaption);
       break;
+    }
     case ShellCommand::AddMaterial:
       m_services.poster.Post(MessageTarget::MainWindow, {MSG_GAME_COMMAND, GAME_SHOW_AUTHORING, 0});
       break;

@@ -154,6 +154,24 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY(window->PlayerPanel().text().startsWith(QString::fromUtf8("金钱 40")));
   }
 
+  // "关闭广告": it explains until an advertisement was opened, then closes the row for the run.
+  void theCloseAdvertisementsButtonClosesTheRow() {
+    MakeFolder(true);
+    window = std::make_unique<TForm1>(fixture->services);
+    QAbstractButton* button = window->Control(ShellCommand::CloseAdvertisement);
+    QVERIFY(button);
+    button->click();
+    QCOMPARE(fixture->prompter.shown.back().text, std::string("一般在点击过一次感兴趣的广告，然后再点此按钮就可关闭广告。"));
+    QCOMPARE(fixture->prompter.shown.back().caption, std::string("提示"));
+    window->Game().Notices().Advertisement() = AdvertisementState{2, 4};
+    button->click();
+    QCOMPARE(fixture->prompter.shown.back().text, std::string("广告已关闭。"));
+    QCOMPARE(window->Game().Notices().Advertisement().state, 1);
+    QCOMPARE(window->Game().Notices().Advertisement().count, 10);
+    button->click();
+    QCOMPARE(fixture->prompter.shown.back().text, std::string("广告已经关闭"));
+  }
+
   void sharedMenuItemsInOrder() {
     MakeFolder(true);
     window = std::make_unique<TForm1>(fixture->services);
