@@ -84,6 +84,13 @@ HttpRequest ContentDownloads::RequestFor(const std::string& address, const std::
   return request;
 }
 
+bool LooksLikePicture(const std::string& bytes) {
+  const std::string_view head(bytes.data(), std::min<size_t>(bytes.size(), 12));
+  return head.starts_with("\xFF\xD8\xFF") || head.starts_with("\x89PNG\r\n\x1A\n") || head.starts_with("GIF87a") ||
+         head.starts_with("GIF89a") || head.starts_with("BM") ||
+         (head.starts_with("RIFF") && head.size() >= 12 && head.substr(8, 4) == "WEBP");
+}
+
 bool ArrivedWhole(const HttpResponse& response) {
   if (response.contentLength) return *response.contentLength == static_cast<int64_t>(response.body.size());
   // Without a length only a clean end of chunks, or a compressed stream the client unpacked
@@ -128,7 +135,7 @@ void ContentDownloads::StartSearch(const std::string& address, bool keywordFlag)
     const auto name = PictureFileName(*picture);
     if (!name) return;
     const std::filesystem::path target = m_folder.Resolve("down_img\\" + *name);
-    FetchFile(*picture, target, {}, [this, target, keywordFlag](bool whole) {
+    FetchFile(*picture, target, LooksLikePicture, [this, target, keywordFlag](bool whole) {
       if (whole && m_pictureArrived) m_pictureArrived(target, keywordFlag);
       if (!whole && m_searchFailed) m_searchFailed();
     });

@@ -72,6 +72,10 @@ class ContentDownloads final : public SceneDownloads, public SearchDownloads {
   std::set<std::filesystem::path> m_inFlight;
 };
 
+// Whether the bytes begin as a picture does (JPEG, PNG, GIF, BMP or WebP): only such a body is
+// stored in "down_img\", whatever its name says.
+bool LooksLikePicture(const std::string& bytes);
+
 // A file written whole or not at all: `bytes` go to a temporary name beside `target`, which is
 // renamed to `target` only when `bytes` has the announced length (when one was announced).
 bool WriteDownloadedFile(const std::filesystem::path& target, const std::string& bytes,

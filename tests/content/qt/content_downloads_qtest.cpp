@@ -161,7 +161,7 @@ class ContentDownloadsTest : public QObject {
     const std::string base = server.Base().toStdString();
     server.answers["/search"] = {200, "<a href=\"" + base + "/a.jpg\"><img src=\"" + base + "/b.jpg\"></a>" +
                                           "<a href=\"" + base + "/pics/c.jpg\"><img src=\"" + base + "/pics/c.jpg\"></a>"};
-    server.answers["/pics/c.jpg"] = {200, "JPEGDATA"};
+    server.answers["/pics/c.jpg"] = {200, "\xFF\xD8\xFF\xE0JPEGDATA"};
     const ProgramFolder programFolder(folder.path());
     QtHttpClient http;
     ContentDownloads downloads(programFolder, http);
@@ -170,6 +170,16 @@ class ContentDownloadsTest : public QObject {
     downloads.StartSearch(base + "/search", true);
     QTRY_VERIFY_WITH_TIMEOUT(!arrived.empty(), 10000);
     QCOMPARE(QString::fromStdString(arrived.string()), QString::fromStdString((folder.path() / "down_img" / "c.jpg").string()));
+
+    // A result whose "picture" is a page (a login wall, an error page) is not stored, and the
+    // search counts as failed.
+    server.answers["/search2"] = {200, "<a href=\"" + base + "/d.jpg\"><img src=\"" + base + "/d.jpg\"></a>"};
+    server.answers["/d.jpg"] = {200, "<html><body>please log in</body></html>"};
+    bool failed = false;
+    downloads.SetSearchFailed([&failed] { failed = true; });
+    downloads.StartSearch(base + "/search2", true);
+    QTRY_VERIFY_WITH_TIMEOUT(failed, 10000);
+    QVERIFY(!fs::exists(folder.path() / "down_img" / "d.jpg"));
   }
 };
 
