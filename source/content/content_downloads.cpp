@@ -130,6 +130,7 @@ void ContentDownloads::StartSearch(const std::string& address, bool keywordFlag)
       if (m_searchFailed) m_searchFailed();
       return;
     }
+    if (!keywordFlag && m_pageHasKeyword && m_pageHasKeyword()) return;
     const auto picture = FindSearchPicture(response->body);
     if (!picture) return;
     const auto name = PictureFileName(*picture);

@@ -54,6 +54,9 @@ class ContentDownloads final : public SceneDownloads, public SearchDownloads {
   }
   // A search that failed while the page waits.
   void SetSearchFailed(std::function<void()> failed) { m_searchFailed = std::move(failed); }
+  // Whether the page shown has a search keyword of its own: a result page of a search started
+  // without it is then passed over.
+  void SetPageHasKeyword(std::function<bool()> has) { m_pageHasKeyword = std::move(has); }
 
   bool FetchScene(const std::string& address, const std::filesystem::path& target) override;
   void StartSearch(const std::string& address, bool keywordFlag) override;
@@ -69,6 +72,7 @@ class ContentDownloads final : public SceneDownloads, public SearchDownloads {
   HttpClient& m_http;
   std::function<void(const std::filesystem::path&, bool)> m_pictureArrived;
   std::function<void()> m_searchFailed;
+  std::function<bool()> m_pageHasKeyword;
   std::set<std::filesystem::path> m_inFlight;
 };
 

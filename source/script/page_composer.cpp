@@ -1,4 +1,6 @@
 #include "script/page_composer.h"
+
+#include <filesystem>
 #include "common/text_edit.h"
 
 #include <algorithm>
@@ -99,13 +101,13 @@ void PageComposer::StartSearch() {
 
 std::string PageComposer::PictureLine(bool inPlace) {
   if (m_state.SceneAttributes & SCENE_NO_PICTURE) return std::string();
-  std::string picture = m_picturePath;
   if (!m_pageKeyword.empty()) {
-    picture = std::string(kLocalBase) + "img/wait.gif";
-  } else if (picture.empty()) {
+    m_picturePath = std::string(kLocalBase) + "img/wait.gif";
+  } else if (m_picturePath.empty() || !PictureFileExists(m_picturePath)) {
     StartSearch();
     return std::string();
   }
+  const std::string picture = m_picturePath;
   if (inPlace) return m_lastPictureLine;
   const PictureOptions& pictures = m_options.pictures;
   const int32_t height = m_pageKeyword.empty() ? pictures.sch_img_height : 44;
@@ -134,6 +136,20 @@ std::optional<std::string> PageComposer::AdRow(bool inPlace) {
          "id=ad_layer1 align=center src=\"" +
          AdvertisementAddress(m_random.Between(1, 20)) +
          "\" width=900 height=240 framespacing=0 frameborder=0></iframe></td></tr></table>";
+}
+
+bool PageComposer::PictureFileExists(const std::string& address) const {
+  std::string relative = address;
+  if (relative.rfind(kLocalBase, 0) == 0) relative = relative.substr(std::string_view(kLocalBase).size());
+  std::error_code error;
+  return std::filesystem::is_regular_file(m_folder.Resolve(relative), error);
+}
+
+std::optional<std::string> PageComposer::SearchFailed() {
+  const size_t wait = m_picturePath.find("wait.gif");
+  if (wait == std::string::npos) return std::nullopt;
+  m_picturePath.replace(wait, 8, "error.gif");
+  return m_picturePath;
 }
 
 bool PageComposer::PictureArrived(const std::string& path, bool keywordFlag) {

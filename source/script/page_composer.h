@@ -48,7 +48,8 @@ class PageComposer {
 
   // BodyLine: the body line given, or its replacement. `inPlace`: the scene is redisplayed in place.
   std::string BodyLine(const std::string& line, bool inPlace);
-  // PictureLine: the picture line, or empty.
+  // PictureLine: the picture line, or empty. A downloaded picture whose file is gone counts as
+  // none.
   std::string PictureLine(bool inPlace);
   std::string ChatLayer() const;
   // AdRow: the advertisement row for a maze scene, counted; nothing otherwise.
@@ -60,9 +61,15 @@ class PageComposer {
   bool PictureArrived(const std::string& path, bool keywordFlag);
   const std::string& PicturePath() const { return m_picturePath; }
   void SetPicturePath(std::string path) { m_picturePath = std::move(path); }
+  // A search failed: when the page shows the waiting picture, its path becomes the failure
+  // picture of the same folder, returned for the refresh; otherwise nothing changes.
+  std::optional<std::string> SearchFailed();
+  // Starts the next search (after a picture refresh), when a search address is set.
+  void StartSearch();
 
  private:
-  void StartSearch();
+  // Whether a picture address (of the band's scheme, or a path) names a file that is there.
+  bool PictureFileExists(const std::string& address) const;
 
   ProgramFolder m_folder;
   TGameOptions& m_options;

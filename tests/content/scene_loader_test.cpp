@@ -246,6 +246,36 @@ TEST_F(SceneLoaderTest, BackgroundsInTurnAndTheAdvertisementRow) {
   EXPECT_EQ(Show(10001)[0], "<body>");
 }
 
+// The search picture: a page with a keyword waits with wait.gif, which a failed search turns
+// into error.gif once; a downloaded picture whose file has gone counts as none and a new search
+// starts.
+TEST_F(SceneLoaderTest, TheSearchPictureWaitsFailsAndIsLookedForAgain) {
+  struct Searches final : SearchDownloads {
+    std::vector<std::pair<std::string, bool>> started;
+    void StartSearch(const std::string& address, bool keywordFlag) override { started.emplace_back(address, keywordFlag); }
+  } searches;
+  composer->SetSearch(&searches);
+  options.pictures.sch_pic = "http://pictures.invalid/search?q=:name&page=:number";
+  options.pictures.sch_key = "dragon";
+  options.pictures.sch_MAX = 5;
+
+  composer->SetPageKeyword("tiger");
+  EXPECT_NE(composer->PictureLine(false).find("src=\"duvelin://local/img/wait.gif\""), std::string::npos);
+  ASSERT_EQ(searches.started.size(), 1u);
+  EXPECT_TRUE(searches.started[0].second);
+  EXPECT_EQ(composer->SearchFailed(), std::optional<std::string>("duvelin://local/img/error.gif"));
+  EXPECT_EQ(composer->SearchFailed(), std::nullopt);  // only the waiting picture gives way
+
+  composer->SetPageKeyword("");
+  composer->SetPicturePath("duvelin://local/down_img/gone.jpg");
+  EXPECT_EQ(composer->PictureLine(false), "");
+  EXPECT_EQ(searches.started.size(), 2u);
+  folder.Write("down_img/here.jpg", "\xFF\xD8\xFF");
+  composer->SetPicturePath("duvelin://local/down_img/here.jpg");
+  EXPECT_NE(composer->PictureLine(false).find("down_img/here.jpg"), std::string::npos);
+  EXPECT_EQ(composer->SearchFailed(), std::nullopt);
+}
+
 TEST_F(SceneLoaderTest, MissingScenesAreDownloadedUpToTenTimes) {
   const std::string tail =
       "<p>\r\n下载<p>\r\n<a href=\"https://duvelin.org/game/\" title=\"上游戏的主页看看是否有新的可以下载了\" "

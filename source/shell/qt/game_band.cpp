@@ -27,6 +27,10 @@ GameBand::GameBand(ShellServices& services, WebBrowser& browser, GameSession& se
   m_downloads = std::make_unique<ContentDownloads>(services.folder, *m_http);
   m_downloads->SetPictureArrived(
       [this](const std::filesystem::path& picture, bool keywordFlag) { RefreshPicture(picture, keywordFlag); });
+  m_downloads->SetSearchFailed([this] {
+    if (auto failure = m_composer.SearchFailed()) ShowPicture(*failure);
+  });
+  m_downloads->SetPageHasKeyword([this] { return !m_composer.PageKeyword().empty(); });
   m_composer.LoadBackgrounds();
   m_composer.SetSearch(m_downloads.get());
   m_composer.SetBrowserWidth([this] { return static_cast<int32_t>(m_browser.width()); });
@@ -72,9 +76,14 @@ void GameBand::RefreshPicture(const std::filesystem::path& picture, bool keyword
   const std::string root = m_services.folder.Root().string();
   if (address.rfind(root, 0) == 0) address = std::string(kLocalBase) + address.substr(root.size() + (root.back() == '/' ? 0 : 1));
   if (!m_composer.PictureArrived(address, keywordFlag)) return;
+  ShowPicture(address);
+}
+
+void GameBand::ShowPicture(const std::string& address) {
   m_browser.SetImage("img_shc", m_services.options.pictures.sch_img_height, address);
   m_composer.SetPicturePath(std::string());
   m_composer.SetPageKeyword(std::string());
+  m_composer.StartSearch();  // the next picture, ready for the next page
 }
 
 }  // namespace duvelin

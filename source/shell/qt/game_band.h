@@ -49,6 +49,8 @@ class GameBand {
 
  private:
   void RefreshPicture(const std::filesystem::path& picture, bool keywordFlag);
+  // The page's search picture becomes `address`; the stored path and keyword go, the next search starts.
+  void ShowPicture(const std::string& address);
 
   ShellServices& m_services;
   WebBrowser& m_browser;

@@ -180,6 +180,17 @@ class ContentDownloadsTest : public QObject {
     downloads.StartSearch(base + "/search2", true);
     QTRY_VERIFY_WITH_TIMEOUT(failed, 10000);
     QVERIFY(!fs::exists(folder.path() / "down_img" / "d.jpg"));
+
+    // A page with a keyword of its own passes over the result of a search started without one.
+    server.answers["/search3"] = {200, "<a href=\"" + base + "/e.jpg\"><img src=\"" + base + "/e.jpg\"></a>"};
+    server.answers["/e.jpg"] = {200, "\xFF\xD8\xFF\xE0JPEG"};
+    downloads.SetPageHasKeyword([] { return true; });
+    const int before = server.requests;
+    downloads.StartSearch(base + "/search3", false);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests, before + 1, 10000);
+    QTest::qWait(500);
+    QCOMPARE(server.requests, before + 1);  // the result page only, not its picture
+    QVERIFY(!fs::exists(folder.path() / "down_img" / "e.jpg"));
   }
 };
 
