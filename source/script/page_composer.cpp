@@ -53,7 +53,11 @@ std::string PageComposer::BodyLine(const std::string& line, bool inPlace) {
                                                       : pictures.bg_img_index + 1;
     if (index >= count || index < 0) index = 0;
     pictures.bg_img_index = index;
-    if (count > 0) path = m_backgrounds[static_cast<size_t>(index)];
+    if (count > 0) {
+      path = m_backgrounds[static_cast<size_t>(index)];
+      // A picture chosen anywhere on the disk is served by the band under its place in the list.
+      if (IsOutsideProgramFolder(path)) path = UserPictureAddress(static_cast<size_t>(index), path);
+    }
   }
   if (fromSearch) {
     path = m_picturePath;

@@ -244,6 +244,12 @@ TEST_F(SceneLoaderTest, BackgroundsInTurnAndTheAdvertisementRow) {
   composer->LoadBackgrounds();
   options.pictures.bg_img = 1;
   EXPECT_EQ(Show(10001)[0], "<body>");
+  // A picture chosen anywhere on the disk is addressed through the band's scheme.
+  folder.Write("save/bg_img.txt", "/home/learner/sea.jpg\r\n");
+  composer->LoadBackgrounds();
+  options.pictures.bg_img = 1;
+  EXPECT_EQ(Show(10001)[0],
+            "<BODY style=\"background:url(duvelin://local/user-picture/0/sea.jpg) fixed no-repeat center center;\">");
 }
 
 // The search picture: a page with a keyword waits with wait.gif, which a failed search turns

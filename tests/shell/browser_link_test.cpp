@@ -2,6 +2,7 @@
 // own scheme followed, and the data paths our scheme's addresses name.
 #include <gtest/gtest.h>
 
+#include "common/gbk_text.h"
 #include "script/browser/browser_addresses.h"
 #include "script/browser/link_interceptor.h"
 #include "support/recording_poster.h"
@@ -9,6 +10,8 @@
 
 namespace duvelin {
 namespace {
+
+namespace fs = std::filesystem;
 
 using testing::RecordingPoster;
 using testing::TempFolder;
@@ -83,6 +86,26 @@ TEST(BrowserAddresses, LocalDataPaths) {
   EXPECT_EQ(LocalDataPath("duvelin://local/web/%2E%2E/%2E%2E/x"), std::nullopt);
   EXPECT_EQ(LocalDataPath("duvelin://local/"), std::nullopt);
   EXPECT_EQ(LocalDataPath("http://local/web/start.htm"), std::nullopt);
+}
+
+// The backgrounds chosen in the settings: served by their place in the list while the list
+// names them, pictures outside the program folder only.
+TEST(BrowserAddresses, UserPicturesAreOnlyThoseTheListNames) {
+  testing::TempFolder folder;
+  const ProgramFolder program(folder.path());
+  const std::string outside = (folder.path().parent_path() / "山水.jpg").string();
+  folder.Write("save/bg_img.txt", Utf8ToGbk(outside) + "\r\npic\\inside.jpg\r\n/etc/passwd\r\n/home/x/notes.txt\r\n");
+  const std::string address = UserPictureAddress(0, Utf8ToGbk(outside));
+  EXPECT_EQ(address, "duvelin://local/user-picture/0/%E5%B1%B1%E6%B0%B4.jpg");
+  EXPECT_EQ(UserPicturePath(address, program), std::optional<fs::path>(fs::path(outside)));
+  for (const char* refused : {"duvelin://local/user-picture/0/other.jpg", "duvelin://local/user-picture/1/inside.jpg",
+                              "duvelin://local/user-picture/2/passwd", "duvelin://local/user-picture/3/notes.txt",
+                              "duvelin://local/user-picture/9/x.jpg", "duvelin://local/user-picture/x/y.jpg",
+                              "duvelin://local/user-picture/0/..%2F..%2Fetc%2Fpasswd", "http://local/user-picture/0/x.jpg"})
+    EXPECT_EQ(UserPicturePath(refused, program), std::nullopt) << refused;
+  EXPECT_TRUE(IsOutsideProgramFolder("/home/x/a.jpg"));
+  EXPECT_TRUE(IsOutsideProgramFolder("D:\\pics\\a.jpg"));
+  EXPECT_FALSE(IsOutsideProgramFolder("pic\\a.jpg"));
 }
 
 TEST(BrowserAddresses, MemoryPagesAndPercentDecoding) {

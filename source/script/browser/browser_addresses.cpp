@@ -1,6 +1,11 @@
 #include "script/browser/browser_addresses.h"
 
 #include "common/gbk_text.h"
+#include "common/line_list.h"
+#include "script/browser/load_policy.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace duvelin {
 namespace {
@@ -77,6 +82,63 @@ std::optional<std::string> LocalDataPath(std::string_view url) {
   }
   if (result.empty()) return std::nullopt;
   return result;
+}
+
+namespace {
+constexpr std::string_view kUserPictureFolder = "user-picture/";
+
+std::string FileNameOf(std::string_view gbkPath) {
+  const size_t slash = gbkPath.find_last_of("/\\");
+  return std::string(slash == std::string_view::npos ? gbkPath : gbkPath.substr(slash + 1));
+}
+
+std::string PercentEncode(std::string_view utf8) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  for (unsigned char c : utf8) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.')
+      encoded += static_cast<char>(c);
+    else
+      encoded += {'%', kHex[c >> 4], kHex[c & 15]};
+  }
+  return encoded;
+}
+}  // namespace
+
+bool IsOutsideProgramFolder(std::string_view gbkPath) {
+  return gbkPath.starts_with('/') || gbkPath.starts_with('\\') || (gbkPath.size() > 2 && gbkPath[1] == ':');
+}
+
+std::string UserPictureAddress(size_t index, std::string_view gbkPath) {
+  return std::string(kLocalBase) + std::string(kUserPictureFolder) + std::to_string(index) + "/" +
+         PercentEncode(GbkToUtf8(FileNameOf(gbkPath)));
+}
+
+std::optional<std::filesystem::path> UserPicturePath(std::string_view url, const ProgramFolder& folder) {
+  if (!IsLocalAddress(url)) return std::nullopt;
+  std::string_view rest = url.substr(std::string_view(kLocalBase).size());
+  if (!rest.starts_with(kUserPictureFolder)) return std::nullopt;
+  rest.remove_prefix(kUserPictureFolder.size());
+  const size_t slash = rest.find('/');
+  if (slash == std::string_view::npos || slash == 0 || slash > 6) return std::nullopt;
+  size_t index = 0;
+  for (char c : rest.substr(0, slash)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    index = index * 10 + static_cast<size_t>(c - '0');
+  }
+  const std::string name = Utf8ToGbk(PercentDecode(rest.substr(slash + 1)));
+  auto lines = ReadLineList(folder.Resolve(kBackgroundListFile));
+  if (!lines) return std::nullopt;
+  std::vector<std::string> entries;
+  for (const std::string& line : *lines)
+    if (!line.empty()) entries.push_back(line);
+  if (index >= entries.size()) return std::nullopt;
+  const std::string& entry = entries[index];
+  if (!IsOutsideProgramFolder(entry) || FileNameOf(entry) != name || !MayServeFile(name) || !IsPictureName(name))
+    return std::nullopt;
+  std::string path = GbkToUtf8(entry);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return std::filesystem::path(path);
 }
 
 }  // namespace duvelin

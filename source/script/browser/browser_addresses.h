@@ -4,6 +4,10 @@
 // relative links and pictures resolve against the program folder.
 #pragma once
 
+#include "common/program_folder.h"
+
+#include <filesystem>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,5 +51,15 @@ std::optional<std::string> LocalDataPath(std::string_view url);
 
 // %XX sequences replaced by their bytes; malformed ones are kept as they are.
 std::string PercentDecode(std::string_view text);
+
+// The background pictures the player chose in the settings lie anywhere on the disk; the band
+// serves them, and only them, under "user-picture/" + their place in the list "save\bg_img.txt"
+// + "/" + their file name. An entry with a path inside the program folder is addressed as usual.
+inline constexpr char kBackgroundListFile[] = "save\\bg_img.txt";
+bool IsOutsideProgramFolder(std::string_view gbkPath);
+std::string UserPictureAddress(size_t index, std::string_view gbkPath);
+// The file a "user-picture/" address names: entry `index` of the list as it stands now, when it
+// is a picture outside the program folder with that file name. Nothing otherwise.
+std::optional<std::filesystem::path> UserPicturePath(std::string_view url, const ProgramFolder& folder);
 
 }  // namespace duvelin

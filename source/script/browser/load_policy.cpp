@@ -54,4 +54,14 @@ bool MayServeFile(std::string_view fileName) {
   return false;
 }
 
+bool IsPictureName(std::string_view fileName) {
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  std::string extension;
+  for (char c : fileName.substr(dot + 1)) extension.push_back(Lower(c));
+  for (std::string_view picture : {"jpg", "jpeg", "png", "gif", "bmp", "webp"})
+    if (extension == picture) return true;
+  return false;
+}
+
 }  // namespace duvelin

@@ -26,5 +26,7 @@ bool MayOpenWindow(std::string_view url, WindowRequest request);
 // scripts, pictures and sounds, told by the name's extension. Data files (settings, word
 // libraries, archives, saves) and anything without such an extension are not served.
 bool MayServeFile(std::string_view fileName);
+// True for a picture's name (JPEG, PNG, GIF, BMP, WebP), told by its extension.
+bool IsPictureName(std::string_view fileName);
 
 }  // namespace duvelin

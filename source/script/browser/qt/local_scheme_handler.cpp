@@ -19,6 +19,8 @@
 namespace duvelin {
 namespace {
 
+constexpr size_t kMaxUserPictureBytes = size_t{64} << 20;  // a photograph, not a disk
+
 constexpr size_t kKeptMemoryPages = 8;
 
 std::string LowerExtension(const std::string& fileName) {
@@ -99,6 +101,16 @@ void LocalSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
       }
     }
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
+  }
+  if (const std::optional<std::filesystem::path> picture = UserPicturePath(url, ProgramFolder::Current())) {
+    // A background the player chose: served only while the settings list names it.
+    Result<std::string> bytes = ReadRegularFile(*picture, kMaxUserPictureBytes);
+    if (!bytes) {
+      job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+      return;
+    }
+    Reply(job, ContentType(picture->filename().string(), *bytes), std::move(bytes).value());
     return;
   }
   const std::optional<std::string> dataPath = LocalDataPath(url);
