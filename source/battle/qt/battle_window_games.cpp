@@ -138,6 +138,7 @@ void TForm_pop::GomokuTick() {
 void TForm_pop::GomokuEnds(int32_t result, const std::string& stripText, int pauseMs) {
   m_gomokuOver = true;
   m_endText = stripText;
+  m_statusPanels[0]->setText(FromUtf8(stripText));  // no longer "thinking"
   ShowGomokuStrip(Utf8ToGbk(stripText));
   PauseWithAnimation(pauseMs);
   End(result);
@@ -168,9 +169,12 @@ void TForm_pop::GomokuPress(const QPoint& at) {
 
 void TForm_pop::GomokuLine(const std::string& text, std::optional<EngineMove> move) {
   if (m_gomokuOver || !m_battleRunning) return;
-  m_statusPanels[0]->setText(FromUtf8(text).left(200));
-  // Anything but a move (the engine's acknowledgement, messages, debug lines) is only shown.
+  // Only what means something to the player reaches the status line: the engine's error, and
+  // its move in words. Its acknowledgements, messages and debug lines are not shown.
+  if (text.rfind("ERROR", 0) == 0) m_statusPanels[0]->setText(FromUtf8("下棋引擎报告错误：" + text.substr(5)).left(200));
   if (!move || m_gomoku.CurrentTurn() != GomokuGame::Turn::Computer) return;
+  m_statusPanels[0]->setText(FromUtf8("电脑下在第" + std::to_string(move->column + 1) + "列第" +
+                                      std::to_string(move->row + 1) + "行，轮到您了。"));
   if (!m_gomoku.PlaceComputer({move->column, move->row})) {
     m_gomokuOver = true;
     m_services->prompter.ShowMessage("下棋引擎给出了无效的一步（" + text + "），本局结束。", "错误",

@@ -103,8 +103,13 @@ BattleOutcome TForm_pop::RunBattle(const BattleRequest& request) {
   m_particles->Clear();
   m_particles->SetKind(m_weather.picture, m_weather.drift);
   m_renderer->SetParticles(m_weather.on ? m_particles.get() : nullptr);
-  if (auto background = m_rules->Background(); background && *background != m_renderer->Background())
-    m_renderer->SetBackground(*background);
+  // Each battle on its own background: a kind without one of its own goes back to the first, so
+  // a battle after gomoku is not fought on the board.
+  if (const int background = m_rules->Background().value_or(kStartBackground); background != m_renderer->Background())
+    m_renderer->SetBackground(background);
+  // Status lines clean of the last battle (a gomoku move, the engine's thinking).
+  for (QLabel* panel : m_statusPanels)
+    if (panel) panel->clear();
   m_renderer->SetMiniGame({});
   if (request.mode == kBubbleBattle && !OpenBubbleGame(request.parameter)) return outcome;
   if (request.mode == kGomokuBattle && !OpenGomokuGame(request.parameter)) return outcome;

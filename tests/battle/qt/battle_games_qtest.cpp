@@ -4,6 +4,7 @@
 // answer and fired with the arrow keys.
 #include <QFile>
 #include <QTimer>
+#include <QLabel>
 #include <QtTest>
 
 #include <csignal>
@@ -81,6 +82,8 @@ class BattleGamesTest : public QObject {
       Window().GomokuPress(QPoint(60, 16));
       QCOMPARE(game.At(0, 0), GomokuGame::kUser);
       QVERIFY(QTest::qWaitFor([&] { return game.At(7, 8) == GomokuGame::kComputer; }, kWaitMs));
+      // The engine's "OK" is not shown; its move is, in words.
+      QCOMPARE(Window().StatusPanel(0).text(), QString::fromUtf8("电脑下在第8列第9行，轮到您了。"));
       for (int move = 1; move <= 4; ++move) {
         QVERIFY(game.CurrentTurn() == GomokuGame::Turn::User);
         QVERIFY(Window().Renderer()->MiniGame().strip.isNull());  // no word before the fifth move
@@ -98,6 +101,16 @@ class BattleGamesTest : public QObject {
     QCOMPARE(outcome.result, 2);
     QVERIFY(!Window().Engine());
     QVERIFY(QTest::qWaitFor([pid] { return !ProcessAlive(pid); }, 3000));
+
+    // The next battle is fought on its own background, with clean status lines.
+    QTimer::singleShot(0, [&] {
+      QCOMPARE(Window().Renderer()->Background(), kStartBackground);
+      QCOMPARE(Window().StatusPanel(0).text(), QString());
+      if (qEnvironmentVariableIsSet("DUVELIN_SCREENSHOTS"))
+        Window().grab().save(qEnvironmentVariable("DUVELIN_SCREENSHOTS") + QStringLiteral("/after_gomoku.png"));
+      Window().close();
+    });
+    Window().RunBattle(BattleRequest{1, 3, 0, BattleOpening::Plain, {}, 0, false});
   }
 
   // A won game: the command has its result when the window goes, and the result stays on the
