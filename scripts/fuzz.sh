@@ -19,7 +19,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 if [ ${#harnesses[@]} -eq 0 ]; then
-  harnesses=(script_fuzz document_fuzz settings_fuzz library_fuzz archive_fuzz package_fuzz article_fuzz lrc_fuzz quiz_fuzz engine_output_fuzz scene_fuzz goods_fuzz save_fuzz dictionary_fuzz word_list_fuzz)
+  harnesses=(script_fuzz document_fuzz settings_fuzz library_fuzz archive_fuzz package_fuzz article_fuzz lrc_fuzz quiz_fuzz engine_output_fuzz scene_fuzz goods_fuzz save_fuzz dictionary_fuzz word_list_fuzz instance_request_fuzz)
 fi
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUVELIN_FUZZ=ON >/dev/null

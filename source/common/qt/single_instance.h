@@ -1,6 +1,7 @@
 // One running copy of the program per program folder: the first start listens on a local
 // server named after the instance name and the folder; a later start finds it, asks it to come
 // to the front and ends. A server left behind by a copy that died is cleaned up and taken over.
+// Other programs may post the game's page reloads through the same server.
 #pragma once
 
 #include <QObject>
@@ -8,8 +9,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 class QLocalServer;
+class QByteArray;
 
 namespace duvelin {
 
@@ -17,8 +20,10 @@ inline constexpr char kInstanceName[] = "quorvi_gameword";
 
 class SingleInstance final : public QObject {
  public:
-  // `raise` runs (on the main thread) whenever a later start asks this copy to come forward.
-  SingleInstance(const std::filesystem::path& programFolder, std::function<void()> raise);
+  // `raise` runs (on the main thread) whenever a later start asks this copy to come forward;
+  // `post` when another program posts one of the game notices it may (code, number).
+  SingleInstance(const std::filesystem::path& programFolder, std::function<void()> raise,
+                 std::function<void(int32_t, int64_t)> post = {});
   ~SingleInstance() override;
 
   // True when this is the first copy (it now listens); false when another copy runs on the
@@ -28,10 +33,16 @@ class SingleInstance final : public QObject {
   // The server's name for a program folder.
   static QString ServerName(const std::filesystem::path& programFolder);
 
+  // Asks the copy running on `programFolder` to take game notice `code` with `number` (another
+  // program's way in); false when none runs there or it could not be told.
+  static bool Post(const std::filesystem::path& programFolder, int32_t code, int64_t number);
+
  private:
   QString m_name;
   std::function<void()> m_raise;
+  std::function<void(int32_t, int64_t)> m_post;
   QLocalServer* m_server = nullptr;
+  std::map<QObject*, QByteArray> m_pending;  // what each peer sent past its last whole line
 };
 
 }  // namespace duvelin

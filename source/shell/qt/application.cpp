@@ -58,6 +58,13 @@ StartOptions ParseStartOptions(int argc, char** argv) {
       options.programFolder = std::filesystem::path(argv[++i]);
     } else if (argument.starts_with("--program-folder=")) {
       options.programFolder = std::filesystem::path(std::string(argument.substr(17)));
+    } else if (argument == "--post" && i + 2 < argc) {
+      char* end = nullptr;
+      const long code = std::strtol(argv[i + 1], &end, 10);
+      const bool codeRead = *argv[i + 1] && *end == '\0';
+      const long long number = std::strtoll(argv[i + 2], &end, 10);
+      if (codeRead && *argv[i + 2] && *end == '\0') options.post = {static_cast<int32_t>(code), number};
+      i += 2;
     }
   }
   return options;
@@ -70,6 +77,10 @@ std::vector<std::string> WindowArguments(const std::vector<std::string>& argumen
     if (argument == "--exit-after-start" || argument.starts_with("--program-folder=")) continue;
     if (argument == "--program-folder") {
       ++i;
+      continue;
+    }
+    if (argument == "--post") {
+      i += 2;
       continue;
     }
     left.push_back(argument);
@@ -111,13 +122,15 @@ namespace {
 constexpr int kFirstPageWaitMs = 20000;
 
 constexpr char kUsage[] =
-    "usage: duvelin [--program-folder DIR] [--exit-after-start] [PACKAGE.red]\n"
+    "usage: duvelin [--program-folder DIR] [--exit-after-start] [--post CODE NUMBER] [PACKAGE.red]\n"
     "\n"
     "Duvelin: bilingual reading, vocabulary training and a word game for Chinese-speaking\n"
     "learners of English.\n"
     "\n"
     "  --program-folder DIR  work on the program folder DIR (default: $DUVELIN_PROGRAM_FOLDER,\n"
     "                        else the folder of this program)\n"
+    "  --post CODE NUMBER    tell the Duvelin running on that folder to redisplay its game page\n"
+    "                        (CODE 1086 or 1087, NUMBER the page's scene number or twice it)\n"
     "  --exit-after-start    start, print 'started in <N> ms' once the main window shows, and end\n"
     "  PACKAGE.red           import a reading package before the main window shows\n"
     "  --help, --version     this text, the version\n";
@@ -168,6 +181,13 @@ int RunApplication(int argc, char** argv) {
   const StartOptions start = ParseStartOptions(argc, argv);
   ProgramFolder::FixCurrent(ChooseProgramFolder(start));
   const ProgramFolder& folder = ProgramFolder::Current();
+  if (start.post) {
+    // Another program's notice for the copy running on this folder; no window of our own.
+    QCoreApplication core(argc, argv);
+    if (SingleInstance::Post(folder.Root(), start.post->first, start.post->second)) return 0;
+    std::fprintf(stderr, "duvelin: no running Duvelin on %s took the notice\n", folder.Root().string().c_str());
+    return 1;
+  }
 
   LocalSchemeHandler::RegisterScheme();
   const bool softwareBrowser = ChooseBrowserRendering();
@@ -183,9 +203,15 @@ int RunApplication(int argc, char** argv) {
   // One copy per program folder: a second start brings the running one forward and ends. A
   // start that only checks itself (--exit-after-start) runs beside it.
   TForm1* mainWindowForRaise = nullptr;
-  SingleInstance instance(folder.Root(), [&mainWindowForRaise] {
-    if (mainWindowForRaise) mainWindowForRaise->BringForward();
-  });
+  SingleInstance instance(
+      folder.Root(),
+      [&mainWindowForRaise] {
+        if (mainWindowForRaise) mainWindowForRaise->BringForward();
+      },
+      [&mainWindowForRaise](int32_t code, int64_t number) {
+        // The page reloads other programs may post reach the main window as its own notices.
+        if (mainWindowForRaise) mainWindowForRaise->PostGameNotice(code, number);
+      });
   if (!start.exitAfterStart && !instance.Claim()) return 0;
   // What a killed run left: saves half written or half removed, temporary settings files.
   if (!start.exitAfterStart) {

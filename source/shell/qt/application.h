@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class Prompter;
 struct StartOptions {
   std::optional<std::filesystem::path> programFolder;  // --program-folder DIR
   bool exitAfterStart = false;                         // --exit-after-start
+  std::optional<std::pair<int32_t, int64_t>> post;     // --post CODE NUMBER: tell the running copy
 };
 
 // The program's own options; anything else is left for Qt and the windows.

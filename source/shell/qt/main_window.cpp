@@ -638,6 +638,10 @@ void TForm1::SetTrainerWindow(TForm_chinese* trainer) {
   if (trainer) trainer->SetLeftScreenHandler([this] { ComeBackWithoutTray(); });
 }
 
+void TForm1::PostGameNotice(int32_t code, int64_t number) {
+  m_services.poster.Post(MessageTarget::MainWindow, {MSG_GAME_COMMAND, static_cast<intptr_t>(code), static_cast<intptr_t>(number)});
+}
+
 void TForm1::BringForward() {
   if (m_inTray) {
     Restore();

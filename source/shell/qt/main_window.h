@@ -120,6 +120,9 @@ class TForm1 final : public QMainWindow, public BattleWindowOwner, public WordLo
   // Another start of the program asked for this one: back from the tray or a minimise, in
   // front.
   void BringForward();
+  // A game notice another program posted (through the instance server): handled as the
+  // window's own, after the current event.
+  void PostGameNotice(int32_t code, int64_t number);
   // Made when first needed.
   TrayIcon& Tray();
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QProcess>
 #include <QtTest>
 
 #include "common/qt/chinese_translations.h"
@@ -152,6 +153,39 @@ class QtAdaptersTest : public QObject {
     stale.close();
     SingleInstance afterCrash(three.path().toStdString(), [] {});
     QVERIFY(afterCrash.Claim());
+  }
+
+  // Another program posts a page reload to the copy running on a folder, as a second process
+  // does: the reloads arrive, any other code is refused, and with no copy running it is told.
+  void anotherProgramPostsThePageReloads() {
+    QTemporaryDir folder;
+    std::vector<std::pair<int32_t, int64_t>> posted;
+    SingleInstance running(folder.path().toStdString(), [] {},
+                           [&posted](int32_t code, int64_t number) { posted.emplace_back(code, number); });
+    QVERIFY(running.Claim());
+    auto post = [&folder](const QString& code, const QString& number) {
+      QProcess second;
+      second.start(QStringLiteral(DUVELIN_PROGRAM_PATH),
+                   {QStringLiteral("--program-folder"), folder.path(), QStringLiteral("--post"), code, number});
+      if (!second.waitForStarted(10000)) return -1;
+      // The running copy answers from this event loop while the second process waits.
+      if (!QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, 20000)) return -2;
+      return second.exitCode();
+    };
+    QCOMPARE(post(QStringLiteral("1086"), QStringLiteral("10001")), 0);
+    QCOMPARE(post(QStringLiteral("1087"), QStringLiteral("20002")), 0);
+    QCOMPARE(post(QStringLiteral("36"), QStringLiteral("1")), 0);  // delivered, and refused there
+    QTRY_COMPARE(posted.size(), size_t{2});
+    QTest::qWait(200);
+    QCOMPARE(posted, (std::vector<std::pair<int32_t, int64_t>>{{1086, 10001}, {1087, 20002}}));
+
+    QTemporaryDir nobody;
+    QProcess lonely;
+    lonely.start(QStringLiteral(DUVELIN_PROGRAM_PATH),
+                 {QStringLiteral("--program-folder"), nobody.path(), QStringLiteral("--post"), QStringLiteral("1086"),
+                  QStringLiteral("1")});
+    QVERIFY(lonely.waitForFinished(20000));
+    QCOMPARE(lonely.exitCode(), 1);
   }
 
   // Pictures decoded ahead are handed out once each; a file never asked for, or taken already,
