@@ -32,6 +32,7 @@
 #include "script/battle_runner.h"
 #include "script/game_host.h"
 #include "script/game_session.h"
+#include "script/save_procedure.h"
 #include "settings/game_options.h"
 #include "settings/settings_store.h"
 #include "tool/console_services.h"
@@ -85,7 +86,8 @@ const char kRunUsage[] =
     "  status <text>               for every status line such a battle shows, find <text> a find\n"
     "  battle mode <M> parameter <P> fight <F> => <result>   for every battle\n"
     "  chat <text> | speak english <text> | speak chinese <text>\n"
-    "  window settings <page> | window save | save now      for what the windows would do\n"
+    "  window settings <page> | window save                for what the windows would do\n"
+    "  save now <folder> | save now failed                 game_save(1), a save made in DIR\\save\\\n"
     "  error: <text>               for an error that reached the error trap\n"
     "and at the end 'scene <current scene>', then 'temp <n>=<value>' for every temp,\n"
     "'event <SECTION> <n>=<value>' for every line of the event store, 'goods <n>=<count>' for\n"
@@ -205,7 +207,12 @@ class PrintingHost final : public GameHost {
  public:
   void ShowSettings(int32_t page) override { std::printf("window settings %d\n", page); }
   void OpenSaveWindow() override { std::printf("window save\n"); }
-  void SaveNow() override { std::printf("save now\n"); }
+  // A save made for real, as the main window makes it; the window's list is said only.
+  void SaveNow() override {
+    if (saveNow) return saveNow();
+    std::printf("save now\n");
+  }
+  std::function<void()> saveNow;
   bool ReadAloudAvailable() override { return true; }
   void SpeakEnglish(std::string_view text) override { std::printf("speak english %s\n", GbkToUtf8(text).c_str()); }
   void SpeakChinese(std::string_view text) override { std::printf("speak chinese %s\n", GbkToUtf8(text).c_str()); }
@@ -329,10 +336,25 @@ int RunCommandTexts(const Arguments& args) {
   composer.SetBrowserWidth([] { return 1024; });
   SceneLoaderServices loaderServices{session.State(), session.Script(), composer, options, folder};
   loaderServices.poster = &poster;
-  loaderServices.setCaption = [](const std::string& caption) {
-    if (!caption.empty()) std::printf("caption %s\n", GbkToUtf8(caption).c_str());
+  std::string caption;
+  loaderServices.setCaption = [&caption](const std::string& shown) {
+    caption = shown;
+    if (!shown.empty()) std::printf("caption %s\n", GbkToUtf8(shown).c_str());
   };
   SceneLoader loader(std::move(loaderServices));
+  // game_save(1): a new save in the program folder's save\ (never the user's own place).
+  SaveServices saves{session.State(), prompter, clock, folder, {}};
+  saves.title = [&caption] { return caption; };
+  saves.sharedText = [&session] { return session.Script().SharedTextResult(); };
+  host.saveNow = [&saves] {
+    SaveRequest request;
+    request.fromMainWindow = true;
+    fs::path saved;
+    if (SaveGame(request, saves, &saved) == SaveOutcome::Saved)
+      std::printf("save now %s\n", saved.string().c_str());
+    else
+      std::printf("save now failed\n");
+  };
   sceneFiles.SetTarget(&loader);
   session.State().StartNewGame();
   session.Script().SetStatementObserver([](std::string_view statement, const ScriptValue& value) {

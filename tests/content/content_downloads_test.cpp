@@ -114,6 +114,18 @@ TEST(SceneToolTest, RunShowsTheScenesOfItsProgramFolder) {
   EXPECT_EQ(run.out.rfind("caption 青石镇\ngame_start_now(0) => 1\n", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("scene 10001"), std::string::npos);
 
+  // game_save(1) makes a save in the folder's save\, as the main window does, which save list shows.
+  const testing::ToolRun saved = testing::RunToolProgram(
+      {"run", "--program-folder", folder.path().string(), "game_start_now(0)", "game_save(1)", "game_save(0)"}, folder);
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  const size_t line = saved.out.find("save now " + (folder.path() / "save").string() + "/青石镇");
+  EXPECT_NE(line, std::string::npos) << saved.out;
+  EXPECT_NE(saved.out.find("window save"), std::string::npos);
+  const testing::ToolRun listed =
+      testing::RunToolProgram({"save", "list", "--program-folder", folder.path().string()}, folder);
+  EXPECT_NE(listed.out.find("青石镇"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("scene 10001"), std::string::npos) << listed.out;
+
   // A page that calls a command the game does not know is reported, as run reports it.
   LineList broken{"ID=10002", Utf8ToGbk("描述="), "{", "<body>", "<p>string game_nonsense(1)</p>", "</body>", "</html>",
                   "}", "0000000000000000"};
