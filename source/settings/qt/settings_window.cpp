@@ -644,6 +644,9 @@ void TForm_set::showEvent(QShowEvent* event) {
 void TForm_set::RefreshOnShow() {
   TGameOptions& o = m_services.options;
   if (SpeechEngine* voice = m_peers.EnglishVoice()) {
+    // Both sliders filled before either handler may run: the handler applies both to the voice,
+    // and would give it the other slider's stale value (a volume of 0 the first time).
+    const QSignalBlocker quietRate(m_rate), quietVolume(m_volume);
     m_rate->setValue(voice->Rate());
     m_volume->setValue(voice->Volume());
   }

@@ -172,6 +172,26 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(f.fixture.prompter.shown.size(), boxes);
   }
 
+  // A learner who slowed the voice down: opening the window, closing it and saving leave the
+  // voice's rate and volume as they were (the first opening once set the volume to 0).
+  void OpeningAndSavingKeepTheVoicesRateAndVolume() {
+    SettingsFixture f;
+    QVERIFY(f.window.OnCreate());
+    f.peers.voice.SetRate(-4);
+    f.peers.voice.SetVolume(80);
+    f.Show();
+    QCOMPARE(f.peers.voice.Rate(), -4);
+    QCOMPARE(f.peers.voice.Volume(), 80);
+    f.Click("Button3");  // 关闭
+    QCOMPARE(f.peers.voice.Volume(), 80);
+    f.Show();
+    f.Click("Button2");  // 保存设置
+    QCOMPARE(f.peers.voice.Rate(), -4);
+    QCOMPARE(f.peers.voice.Volume(), 80);
+    QCOMPARE(f.SetTxtValue("game_tts_rate"), std::string("-4"));
+    QCOMPARE(f.SetTxtValue("game_tts_vol"), std::string("80"));
+  }
+
   void PictureFolderImportWithAndWithoutCtrl() {
     for (bool ctrl : {false, true}) {
       SettingsFixture f;
