@@ -68,6 +68,30 @@ std::vector<bool> DoubleByteMask(std::string_view line) {
   return mask;
 }
 
+// For every byte of the line, whether a character starts there.
+std::vector<bool> CharacterStartMask(std::string_view line) {
+  std::vector<bool> mask(line.size(), false);
+  size_t i = 0;
+  while (i < line.size()) {
+    mask[i] = true;
+    const auto lead = static_cast<unsigned char>(line[i]);
+    if (lead < 0x81 || lead == 0xFF || i + 1 >= line.size()) {
+      ++i;
+      continue;
+    }
+    const auto second = static_cast<unsigned char>(line[i + 1]);
+    i += (second >= 0x30 && second <= 0x39 && i + 3 < line.size()) ? 4 : 2;
+  }
+  return mask;
+}
+
+// Whether the Chinese sentence mark "。", "！" or "？" ends at 1-based index i of the line.
+bool IsChineseSentenceEnd(std::string_view line, size_t i, const std::vector<bool>& starts) {
+  if (i < 2 || !starts[i - 2]) return false;
+  const auto lead = static_cast<unsigned char>(line[i - 2]), second = static_cast<unsigned char>(line[i - 1]);
+  return (lead == 0xA1 && second == 0xA3) || (lead == 0xA3 && (second == 0xA1 || second == 0xBF));
+}
+
 // Whether 1-based index i of the line ends a sentence. Abbreviations (Mr., U.S., e.g.), numbers
 // (3.5) and dotted names (item.number.) do not; neither does a period after a capitalised word
 // of at most four letters (NASA., John.). Bytes are tested one by one, as the text counts them.
@@ -237,10 +261,13 @@ std::string Tcnen_reader::SentenceAt(std::int32_t position) {
   const std::string_view line = located.text;
   const size_t last = line.size();
   const size_t k = CharacterIndexBefore(located);
+  // English marks byte by byte; in Chinese text "。！？" end a sentence too.
+  const std::vector<bool> starts = CharacterStartMask(line);
+  auto endsAt = [&](size_t i) { return IsSentenceEnd(line, i) || IsChineseSentenceEnd(line, i, starts); };
 
   size_t end = last;
   for (size_t i = k; i <= last; ++i) {
-    if (IsSentenceEnd(line, i)) {
+    if (endsAt(i)) {
       end = i;
       break;
     }
@@ -248,7 +275,7 @@ std::string Tcnen_reader::SentenceAt(std::int32_t position) {
   // Index 1 is never tested; a sentence end at k belongs to the sentence returned.
   size_t start = 1;
   for (size_t j = std::min(k - 1, last); j >= 2; --j) {
-    if (IsSentenceEnd(line, j)) {
+    if (endsAt(j)) {
       start = j + 1;
       break;
     }

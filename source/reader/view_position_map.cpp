@@ -202,12 +202,43 @@ ViewSelection ViewPositionMap::SelectionFor(TextSpan span) const {
   return {start, end};
 }
 
+namespace {
+
+enum class WordKind { None, Latin, Chinese };
+
+// A character of the line as a word takes it: ASCII letters, digits and "_" make English words,
+// Chinese characters (not the full-width punctuation and symbols of rows A1–A9) Chinese ones.
+WordKind KindOfCharacter(std::string_view line, size_t at, size_t length) {
+  const auto lead = static_cast<unsigned char>(line[at]);
+  if (length == 1) return lead < 0x80 && IsWordByte(lead) ? WordKind::Latin : WordKind::None;
+  if (length != 2) return WordKind::None;
+  const auto second = static_cast<unsigned char>(line[at + 1]);
+  const bool symbols = lead >= 0xA1 && lead <= 0xA9 && second >= 0xA1;
+  return symbols ? WordKind::None : WordKind::Chinese;
+}
+
+}  // namespace
+
 std::string EditorWordAt(std::string_view gbkLine, std::int32_t column) {
   if (column < 0 || static_cast<size_t>(column) > gbkLine.size()) return {};
-  size_t start = static_cast<size_t>(column), end = start;
-  while (start > 0 && IsWordByte(static_cast<unsigned char>(gbkLine[start - 1]))) --start;
-  while (end < gbkLine.size() && IsWordByte(static_cast<unsigned char>(gbkLine[end]))) ++end;
-  return std::string(gbkLine.substr(start, end - start));
+  // The line's characters; a place inside a double-byte character is taken as its start, so a
+  // pick never splits one.
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < gbkLine.size(); i += CharacterLength(gbkLine, i)) starts.push_back(i);
+  starts.push_back(gbkLine.size());
+  const size_t characters = starts.size() - 1;
+  size_t at = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), static_cast<size_t>(column)) -
+                                  starts.begin()) - 1;  // the character at (or holding) the place
+  auto kind = [&](size_t k) { return KindOfCharacter(gbkLine, starts[k], starts[k + 1] - starts[k]); };
+  // The word is of the kind of the character at the place, else of the one before it; it runs
+  // both ways over characters of that kind only (English beside Chinese is another word).
+  WordKind wanted = at < characters ? kind(at) : WordKind::None;
+  if (wanted == WordKind::None && at > 0) wanted = kind(at - 1);
+  if (wanted == WordKind::None) return {};
+  size_t first = at, last = at;  // the word is characters [first, last)
+  while (first > 0 && kind(first - 1) == wanted) --first;
+  while (last < characters && kind(last) == wanted) ++last;
+  return std::string(gbkLine.substr(starts[first], starts[last] - starts[first]));
 }
 
 Language WantedLanguageForWord(std::string_view word) {

@@ -271,8 +271,13 @@ TEST(CnenReaderSentence, SentenceEndsAndAbbreviations) {
       DisplayMode::English);
 }
 
-TEST(CnenReaderSentence, FullWidthPunctuationEndsNothing) {
-  CheckSentences({{"他走了。我来了！好", 10, "他走了。我来了！好", 0}, {"我爱你们. 真的", 13, " 真的", 9}},
+// In Chinese text "。！？" end a sentence, whole characters; a comma does not.
+TEST(CnenReaderSentence, ChineseSentenceMarksEndSentences) {
+  CheckSentences({{"他走了。我来了！好", 10, "我来了！", 8},
+                  {"他走了。我来了！好", 2, "他走了。", 0},
+                  {"他走了。我来了！好", 17, "好", 16},
+                  {"真的吗？是，真的", 12, "是，真的", 8},
+                  {"我爱你们. 真的", 13, " 真的", 9}},
                  DisplayMode::Chinese);
 }
 

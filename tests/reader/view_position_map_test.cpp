@@ -196,9 +196,14 @@ TEST(EditorWord, LongestRunTouchingThePlace) {
       {"hello world", 12, ""},       // past the line's end
       {"a  b", 2, ""},               // blanks on both sides
       {"snake_case2 x", 4, "snake_case2"},
-      {zai2012, 3, zai2012},         // GBK bytes of most characters count as word bytes
-      {Gbk("，2012。"), 2, "2012"},   // full-width punctuation does not
-      {"\xD7\xD7", 1, ""},           // 0xD7 is no word byte
+      {zai2012, 3, "2012"},          // English beside Chinese is a word of its own
+      {zai2012, 0, Gbk("在")},
+      {zai2012, 1, Gbk("在")},       // inside a character: never half of it
+      {Gbk("，2012。"), 2, "2012"},   // full-width punctuation is no word
+      {Gbk("想听朗读。"), 1, Gbk("想听朗读")},
+      {Gbk("想听朗读。"), 5, Gbk("想听朗读")},
+      {Gbk("就指向它"), 3, Gbk("就指向它")},
+      {Gbk("它。就"), 4, Gbk("就")},
   };
   for (const auto& c : cases) EXPECT_EQ(EditorWordAt(c.line, c.column), c.word) << GbkToUtf8(c.line) << "@" << c.column;
 }

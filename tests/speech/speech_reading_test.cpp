@@ -119,7 +119,7 @@ TEST_F(SpeechReadingTest, ChineseShownSentencesGoToTheChineseVoice) {
   document.ToggleWhole();
   reading.ReadSentence(2);
   ASSERT_EQ(voices.chinese.size(), 1u);
-  EXPECT_EQ(voices.chinese[0], Gbk("他见了史密斯先生。然后他走了。")) << "full-width marks end no sentence";
+  EXPECT_EQ(voices.chinese[0], Gbk("他见了史密斯先生。")) << "\"。\" ends a Chinese sentence";
   EXPECT_TRUE(voices.english.empty());
 }
 

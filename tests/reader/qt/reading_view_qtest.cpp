@@ -127,12 +127,14 @@ class ReadingViewTest : public QObject {
     QCOMPARE(window->Document().mode(), DisplayMode::Chinese);
     QCOMPARE(Line(0), Gbk(kChinese1));
 
-    // "2012" follows one Chinese character (two bytes); the editor's word runs over the
-    // single bytes 0xC0-0xFF as well, so it takes in "在" and "年".
+    // "2012" follows one Chinese character (two bytes): the word is the digits alone, and
+    // pointing at a Chinese character takes whole characters, never a byte of one.
     const int digit = ColumnOf(View(), 0, "2012") + 1;
     PointAt(0, digit);
     QCOMPARE(View().CurrentPosition(PickingMode::ByMouse), 3);
-    QCOMPARE(View().WordUnderPointer(), Gbk("在2012年"));
+    QCOMPARE(View().WordUnderPointer(), std::string("2012"));
+    PointAt(0, 0);
+    QCOMPARE(View().WordUnderPointer(), Gbk("在"));
 
     // A character on the wrapped second row: its position counts the GBK bytes before it.
     const int success = ColumnOf(View(), 0, "成功");
@@ -267,7 +269,7 @@ class ReadingViewTest : public QObject {
     };
     const Case cases[] = {
         {"English", {}, 4, " Gamma two is last."},
-        {"Chinese", {Qt::Key_F7}, 4, "丙段第一句。丙段第二句。"},
+        {"Chinese", {Qt::Key_F7}, 4, "丙段第二句。"},  // "。" ends a Chinese sentence
         {"English first", {Qt::Key_F8}, 8, " Gamma two is last."},
         {"Chinese first", {Qt::Key_F8, Qt::Key_F8}, 9, " Gamma two is last."},
     };
