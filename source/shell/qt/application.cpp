@@ -42,6 +42,7 @@
 #include "settings/qt/settings_window.h"
 #include "shell/qt/application_windows.h"
 #include "shell/qt/main_window.h"
+#include "shell/qt/program_icon.h"
 #include "shell/qt/program_speech_devices.h"
 #include "shell/qt/splash_window.h"
 #include "shell/qt/trapping_application.h"
@@ -199,6 +200,8 @@ int RunApplication(int argc, char** argv) {
   trace("application made");
   InstallFontSubstitutions();
   InstallChineseTranslations(application);
+  // Every window, the splash's taskbar entry and the tray show our icon.
+  QApplication::setWindowIcon(ProgramIcon(folder));
 
   // One copy per program folder: a second start brings the running one forward and ends. A
   // start that only checks itself (--exit-after-start) runs beside it.

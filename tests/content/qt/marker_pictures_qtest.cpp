@@ -1,9 +1,12 @@
 // The pictures pages name by file: the search's waiting picture (turning, so several frames),
 // its failure picture and the place flag, as the build wrote them into the program folder. Each
-// must be a GIF that a reader decodes whole, with a see-through background.
+// must be a GIF that a reader decodes whole, with a see-through background. And the program's
+// icon, in the sizes the windows, the taskbar and the tray ask for.
 #include <QFileInfo>
 #include <QImageReader>
 #include <QtTest>
+
+#include "shell/qt/program_icon.h"
 
 namespace duvelin {
 namespace {
@@ -39,10 +42,19 @@ class MarkerPicturesTest : public QObject {
       QVERIFY2(painted > image.width() * image.height() / 10, qPrintable(name));
     }
   }
+
+  void theProgramIconHasItsSizes() {
+    const ProgramFolder folder(QFileInfo(QStringLiteral(DUVELIN_PROGRAM_PATH)).absolutePath().toStdString());
+    const QIcon icon = ProgramIcon(folder);
+    QVERIFY(!icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : {16, 22, 32, 48, 256}) QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    QVERIFY(!icon.pixmap(16, 16).isNull());
+  }
 };
 
 }  // namespace
 }  // namespace duvelin
 
-QTEST_GUILESS_MAIN(duvelin::MarkerPicturesTest)
+QTEST_MAIN(duvelin::MarkerPicturesTest)
 #include "marker_pictures_qtest.moc"
