@@ -49,6 +49,7 @@ ReadingView::ReadingView(QWidget* parent) : QPlainTextEdit(parent) {
   colours.setColor(QPalette::Text, Qt::black);
   setPalette(colours);
   setViewportMargins(kGutterWidth, 0, 0, 0);
+  viewport()->setMouseTracking(true);  // where the pointer rests, for the new-word button
   m_gutter = new GutterStrip(this);
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
     if (!m_keepVirtualColumns) SetVirtualColumns(0);
@@ -261,6 +262,13 @@ std::optional<ReadingView::PointedWord> ReadingView::EnglishWordAt(QPoint viewpo
 std::string ReadingView::WordUnderPointer() const {
   std::optional<ViewPoint> cell = PointerCell();
   return cell ? WordAt(*cell) : std::string();
+}
+
+std::string ReadingView::LastPointedWord() const { return m_lastPointerCell ? WordAt(*m_lastPointerCell) : std::string(); }
+
+void ReadingView::mouseMoveEvent(QMouseEvent* event) {
+  m_lastPointerCell = CellAt(event->position().toPoint());
+  QPlainTextEdit::mouseMoveEvent(event);
 }
 
 std::string ReadingView::PickedWord(PickingMode picking) const {

@@ -74,6 +74,9 @@ class ReadingView final : public QPlainTextEdit {
   std::string WordAtCaret() const { return WordAt(CaretPoint()); }
   // Empty while the pointer is outside the view.
   std::string WordUnderPointer() const;
+  // The word the pointer last rested on in the view, for a command given from elsewhere (a
+  // button) while picking by mouse; empty before the pointer came into the view.
+  std::string LastPointedWord() const;
   // The selected text when there is a selection, else the word at the caret (picking by
   // caret) or under the pointer (picking by mouse).
   std::string PickedWord(PickingMode picking) const;
@@ -104,6 +107,7 @@ class ReadingView final : public QPlainTextEdit {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -122,6 +126,7 @@ class ReadingView final : public QPlainTextEdit {
   QTextCursor CursorAt(ViewPoint point) const;
 
   ViewPositionMap m_map;
+  std::optional<ViewPoint> m_lastPointerCell;
   Caret m_caret = Caret::Hidden;
   int m_virtualColumns = 0;
   bool m_keepVirtualColumns = false;  // while the caret is moved on purpose

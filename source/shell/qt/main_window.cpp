@@ -208,7 +208,12 @@ QWidget* TForm1::BuildLeftColumn() {
     if (control.command == ShellCommand::PickByCaret) layout->addWidget(m_tree, 1);
     layout->addWidget(widget);
     const ShellCommand command = control.command;
-    connect(widget, &QAbstractButton::clicked, this, [this, command] { RunCommand(command); });
+    connect(widget, &QAbstractButton::clicked, this, [this, command] {
+      // The new-word button, clicked while picking by mouse, has the pointer on itself: it takes
+      // the word the pointer last rested on in the view.
+      if (command == ShellCommand::NewWord) return AddNewWord(true);
+      RunCommand(command);
+    });
   }
   m_pickByCaret = static_cast<QRadioButton*>(m_controls.at(ShellCommand::PickByCaret));
   m_pickByMouse = static_cast<QRadioButton*>(m_controls.at(ShellCommand::PickByMouse));
@@ -478,11 +483,12 @@ LibraryList& TForm1::NewWordLibraries() {
   return m_battleWindow && m_battleWindow->Libraries() ? m_battleWindow->Libraries()->List() : m_fallbackLibraries;
 }
 
-void TForm1::AddNewWord() {
+void TForm1::AddNewWord(bool fromButton) {
   // The view's picked word, as F2 takes it: the selection when there is one; else the word
-  // under the pointer when picking by mouse (nothing while the pointer is outside the view), at
-  // the caret when picking by caret.
-  const std::string word = m_reader->PickedWord(CurrentPickingMode());
+  // under the pointer when picking by mouse (nothing while the pointer is outside the view, but
+  // the last word it rested on for the button), at the caret when picking by caret.
+  std::string word = m_reader->PickedWord(CurrentPickingMode());
+  if (word.empty() && fromButton && CurrentPickingMode() == PickingMode::ByMouse) word = m_reader->LastPointedWord();
   if (word.empty()) return;
   const std::string meaning = NewWordMeaning(MakeLookupCard(m_dictionary.Get(), GbkToUtf8(word)));
   const NewWordOutcome outcome =

@@ -131,7 +131,7 @@ class TForm1 final : public QMainWindow, public BattleWindowOwner, public WordLo
   // F6: the paragraph at the current position in the language the word at hand asks for.
   void SwitchParagraph();
   // F9: the word at hand into the new-word book, its meaning offered from the dictionary.
-  void AddNewWord();
+  void AddNewWord(bool fromButton = false);
   // The look-up card's buttons: the word spoken in English; stored in the new-word book.
   void SpeakLookedUpWord(const std::string& word) override;
   bool AddLookedUpWord(const LookupCard& card) override;

@@ -371,10 +371,15 @@ class ReadingViewTest : public QObject {
     QCOMPARE(program->fixture.prompter.shown.back().text,
              std::string("该单词已经被添加到了生词本内。你可以在背单词时选择或者重新选择使用生词本"));
 
-    // The button, with the pointer outside the view: no word, nothing asked.
+    // The button has the pointer on itself: it takes the word the pointer last rested on in the
+    // view (asked again here, and left when no meaning is given). F9 with the pointer outside
+    // the view takes nothing.
     PointOutside();
-    window->Control(ShellCommand::NewWord)->click();
+    Key(Qt::Key_F9);
     QCOMPARE(program->fixture.prompter.asked.size(), size_t{1});
+    window->Control(ShellCommand::NewWord)->click();
+    QCOMPARE(program->fixture.prompter.asked.size(), size_t{2});
+    QVERIFY(program->fixture.prompter.asked.back().ends_with("|scientists="));
     // Again, declining the overwrite: the book stays as it is.
     program->fixture.prompter.lines = {std::string("scientists=科学家们")};
     program->fixture.prompter.answers = {Prompter::Answer::No};
