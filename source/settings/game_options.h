@@ -172,6 +172,7 @@ struct GeneralOptions {
   uint8_t pop_img = 0;
   int32_t pop_img_tm = 0;
   int32_t band_height = 0;  // the game band's height in pixels; 0 for the default
+  int32_t tree_width = 0;   // the reading-material column's width in pixels; 0 for the default
 };
 
 struct TGameOptions {

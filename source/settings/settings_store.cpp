@@ -97,6 +97,7 @@ void ApplyStartupSettings(const SettingsFile& file, TGameOptions& options, Rando
   general.pop_img = FlagByte(file, "pop_img");
   general.pop_img_tm = file.Integer("pop_img_tm");
   general.band_height = std::clamp(file.Integer("band_height"), 0, 2000);
+  general.tree_width = std::clamp(file.Integer("tree_width"), 0, 1200);
   pictures.bg_img_radm = FlagByte(file, "bg_img_radm");
   music.bg_music_radm = FlagByte(file, "bg_music_radm");
   music.bg_music_base = FlagByte(file, "bg_music_base");

@@ -227,6 +227,7 @@ void MaterialTreeWidget::Rebuild(const std::vector<MaterialTreeEntry>& entries) 
 void MaterialTreeWidget::AddEntry(const MaterialTreeEntry& entry, QTreeWidgetItem* parent) {
   auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
   item->setText(0, FromGbk(entry.text));
+  item->setToolTip(0, FromGbk(entry.text));  // the whole title, which a narrow column cuts
   item->setData(0, kGbkTextRole, QByteArray(entry.text.data(), static_cast<qsizetype>(entry.text.size())));
   item->setData(0, kKindRole, static_cast<int>(entry.kind));
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);

@@ -103,7 +103,10 @@ TForm1::TForm1(ShellServices& services, QWidget* parent)
   m_splitter->addWidget(m_reader);
   m_splitter->setStretchFactor(0, 0);
   m_splitter->setStretchFactor(1, 1);
-  m_splitter->setSizes({kLeftColumnWidth, kInitialWidth - kLeftColumnWidth - kSplitterWidth});
+  // The material column: its width as the learner last dragged it (the whole of a title also
+  // shows as its tooltip).
+  const int treeWidth = services.options.general.tree_width > 0 ? services.options.general.tree_width : kLeftColumnWidth;
+  m_splitter->setSizes({treeWidth, kInitialWidth - treeWidth - kSplitterWidth});
   m_splitter->setMinimumHeight(kReaderMinimumHeight);
   m_bandSplitter->addWidget(m_splitter);
   m_bandSplitter->setStretchFactor(0, 0);
@@ -114,6 +117,7 @@ TForm1::TForm1(ShellServices& services, QWidget* parent)
   m_bandHeightTimer->setSingleShot(true);
   connect(m_bandHeightTimer, &QTimer::timeout, this, &TForm1::StoreBandHeight);
   connect(m_bandSplitter, &QSplitter::splitterMoved, this, [this] { m_bandHeightTimer->start(600); });
+  connect(m_splitter, &QSplitter::splitterMoved, this, [this] { m_bandHeightTimer->start(600); });
   layout->addWidget(m_bandSplitter, 1);
   setCentralWidget(central);
 
@@ -446,10 +450,15 @@ QLabel& TForm1::PlayerPanel() { return m_playerStatus->PlayerPanel(); }
 int TForm1::BandHeight() const { return m_browser->height(); }
 
 void TForm1::StoreBandHeight() {
+  GeneralOptions& general = m_services.options.general;
   const int height = m_browser->height();
-  if (height == m_services.options.general.band_height) return;
-  m_services.options.general.band_height = height;
-  if (Status written = WriteSettingsKeys(m_services.folder, {{"band_height", std::to_string(height)}}); !written)
+  const int width = m_splitter->sizes().value(0);
+  if (height == general.band_height && width == general.tree_width) return;
+  general.band_height = height;
+  general.tree_width = width;
+  if (Status written = WriteSettingsKeys(m_services.folder, {{"band_height", std::to_string(height)},
+                                                             {"tree_width", std::to_string(width)}});
+      !written)
     ReportError(written.message());
 }
 

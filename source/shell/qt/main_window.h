@@ -152,7 +152,9 @@ class TForm1 final : public QMainWindow, public BattleWindowOwner, public WordLo
   QSplitter& BandSplitter() { return *m_bandSplitter; }
   int BandHeight() const;
   void UpdatePlayerPanel();
-  // Writes the band's present height into the settings (after the handle was dragged).
+  QSplitter& ReaderSplitter() { return *m_splitter; }
+  // Writes the band's present height and the material column's width into the settings (after
+  // a handle was dragged).
   void StoreBandHeight();
   QAbstractButton* Control(ShellCommand command) const;
   QAction* KeyAction(ShellCommand command) const;

@@ -121,6 +121,7 @@ class MaterialTreeTest : public QObject {
       QVERIFY2(item, entry.text);
       QCOMPARE(MaterialTreeWidget::ImageIndexOf(item), entry.image);
       QCOMPARE(item->childCount(), entry.children);
+      QCOMPARE(item->toolTip(0), item->text(0));  // the whole title, which the column may cut
       QCOMPARE(item->icon(0).pixmap(32, 32).toImage(), MaterialTreeWidget::Image(entry.image).toImage());
       // The selected image is the normal one; texts cannot be edited.
       QCOMPARE(item->icon(0).pixmap(QSize(32, 32), QIcon::Selected).toImage(),

@@ -415,8 +415,16 @@ class AdventureTest : public QObject {
     QVERIFY(program);
     QCOMPARE(Main().BandHeight(), TForm1::kBrowserBandHeight);
     Main().BandSplitter().setSizes({260, 400});
+    Main().ReaderSplitter().setSizes({240, 700});
     Main().StoreBandHeight();
     QVERIFY(program->folder.Read("dat/set.txt").find("band_height=260") != std::string::npos);
+    QVERIFY(program->folder.Read("dat/set.txt").find("tree_width=240") != std::string::npos);
+    // The next start takes both back.
+    program->fixture.options.general.tree_width = 240;
+    TForm1 again(program->fixture.services);
+    again.resize(1100, 700);
+    again.show();
+    QTRY_COMPARE(again.ReaderSplitter().sizes().value(0), 240);
   }
 };
 
