@@ -2,6 +2,7 @@
 // the lyric lookup every 25 ms — and prints each track as it starts and each lyric line as the
 // player shows it, with the milliseconds since the track began. For authors checking a lyric
 // file against its song, and for measuring the player.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -28,7 +29,7 @@ int Fail(const std::string& message) { return tool::Fail("music", message); }
 
 class PrintingView final : public MusicPlayerView {
  public:
-  explicit PrintingView(MusicOptions& options, size_t count) : m_options(options), m_count(count) {}
+  PrintingView(MusicOptions& options, const MediaList& list) : m_options(options), m_list(list), m_count(list.Size()) {}
 
   void TrackStarted(int32_t entry, int32_t) override {
     std::lock_guard lock(m_mutex);
@@ -40,7 +41,8 @@ class PrintingView final : public MusicPlayerView {
     m_last = entry;
     ++m_played;
     m_start = std::chrono::steady_clock::now();
-    std::printf("play %d\n", entry);
+    const std::string file = GbkToUtf8(m_list.At(static_cast<size_t>(std::max(entry, 0))).value_or(""));
+    std::printf("play %d %s\n", entry, file.c_str());
     std::fflush(stdout);
   }
   void ShowLyricLine(const std::string& text) override {
@@ -68,6 +70,7 @@ class PrintingView final : public MusicPlayerView {
 
  private:
   MusicOptions& m_options;
+  const MediaList& m_list;
   size_t m_count;
   std::mutex m_mutex;
   std::condition_variable m_changed;
@@ -104,7 +107,7 @@ int RunMusicCommand(const Arguments& args) {
   options.bg_music = 1;
   options.bg_yl = volume;
   if (!lyricFolder.empty()) options.lrc_dir.Set(Utf8ToGbk(lyricFolder) + "/");
-  PrintingView view(options, list.Size());
+  PrintingView view(options, list);
   tr_music player(MusicPlayerParts{options, list, ProgramFolder(std::filesystem::current_path()),
                                    [driver] { return std::make_unique<MpvMusicBackend>(driver); }, view});
   player.Start();

@@ -282,7 +282,7 @@ TEST(MusicPlayer, ToolPlaysEachTrackOnceWithItsLyrics) {
       {"music", (folder.path() / "tone.mp3").string(), "--ao", "null", "--lrc-dir", (folder.path() / "lyrics").string()},
       folder);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out.rfind("play 0\nlyric ", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.rfind("play 0 " + (folder.path() / "tone.mp3").string() + "\nlyric ", 0), 0u) << run.out;
   EXPECT_NE(run.out.find(" 你好 hello\n"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("play 0", 1), std::string::npos) << "played twice: " << run.out;
 
