@@ -182,56 +182,57 @@ bool WriteWait(const QString& path) {
   return gif.Save(path);
 }
 
-// A picture frame with a red cross: the picture could not be fetched.
-bool WriteError(const QString& path) {
-  constexpr int kSize = 44;
-  GifWriter gif(kSize, kSize);
-  QImage image = Canvas(kSize, kSize);
+// A picture of one frame, `size` pixels square, painted by `paint` on a clear canvas.
+template <typename Paint>
+bool WriteStill(const QString& path, int size, Paint paint) {
+  GifWriter gif(size, size);
+  QImage image = Canvas(size, size);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0x8A, 0x76, 0x58), 2));
-  painter.setBrush(QColor(0xF4, 0xEC, 0xD8));
-  painter.drawRoundedRect(QRectF(4, 7, 36, 30), 4, 4);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0x9C, 0xB8, 0x7A));
-  QPainterPath hill;
-  hill.moveTo(6, 35);
-  hill.lineTo(17, 22);
-  hill.lineTo(25, 30);
-  hill.lineTo(30, 25);
-  hill.lineTo(38, 35);
-  hill.closeSubpath();
-  painter.drawPath(hill);
-  painter.setBrush(QColor(0xC0, 0x39, 0x2B));
-  painter.drawEllipse(QPointF(33, 12), 9, 9);
-  painter.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
-  painter.drawLine(QPointF(29.5, 8.5), QPointF(36.5, 15.5));
-  painter.drawLine(QPointF(36.5, 8.5), QPointF(29.5, 15.5));
+  paint(painter);
   painter.end();
   gif.Frame(image, 0);
   return gif.Save(path);
 }
 
+// A picture frame with a red cross: the picture could not be fetched.
+bool WriteError(const QString& path) {
+  return WriteStill(path, 44, [](QPainter& painter) {
+    painter.setPen(QPen(QColor(0x8A, 0x76, 0x58), 2));
+    painter.setBrush(QColor(0xF4, 0xEC, 0xD8));
+    painter.drawRoundedRect(QRectF(4, 7, 36, 30), 4, 4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x9C, 0xB8, 0x7A));
+    QPainterPath hill;
+    hill.moveTo(6, 35);
+    hill.lineTo(17, 22);
+    hill.lineTo(25, 30);
+    hill.lineTo(30, 25);
+    hill.lineTo(38, 35);
+    hill.closeSubpath();
+    painter.drawPath(hill);
+    painter.setBrush(QColor(0xC0, 0x39, 0x2B));
+    painter.drawEllipse(QPointF(33, 12), 9, 9);
+    painter.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(29.5, 8.5), QPointF(36.5, 15.5));
+    painter.drawLine(QPointF(36.5, 8.5), QPointF(29.5, 15.5));
+  });
+}
+
 // A red pennant on a pole, the mark of a place the player has been.
 bool WriteFlag(const QString& path) {
-  constexpr int kSize = 20;
-  GifWriter gif(kSize, kSize);
-  QImage image = Canvas(kSize, kSize);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0x5A, 0x3E, 0x22), 2));
-  painter.drawLine(QPointF(5, 2), QPointF(5, 19));
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0xD0, 0x2F, 0x24));
-  QPainterPath pennant;
-  pennant.moveTo(6, 2.5);
-  pennant.lineTo(18, 6.5);
-  pennant.lineTo(6, 10.5);
-  pennant.closeSubpath();
-  painter.drawPath(pennant);
-  painter.end();
-  gif.Frame(image, 0);
-  return gif.Save(path);
+  return WriteStill(path, 20, [](QPainter& painter) {
+    painter.setPen(QPen(QColor(0x5A, 0x3E, 0x22), 2));
+    painter.drawLine(QPointF(5, 2), QPointF(5, 19));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xD0, 0x2F, 0x24));
+    QPainterPath pennant;
+    pennant.moveTo(6, 2.5);
+    pennant.lineTo(18, 6.5);
+    pennant.lineTo(6, 10.5);
+    pennant.closeSubpath();
+    painter.drawPath(pennant);
+  });
 }
 
 }  // namespace

@@ -98,9 +98,9 @@ bool ArrivedWhole(const HttpResponse& response) {
   return response.chunked || response.encoded;
 }
 
-void ContentDownloads::FetchFile(const std::string& address, const std::filesystem::path& target,
+bool ContentDownloads::FetchFile(const std::string& address, const std::filesystem::path& target,
                                  std::function<bool(const std::string&)> accept, std::function<void(bool)> done) {
-  if (!m_inFlight.insert(target).second) return;
+  if (!m_inFlight.insert(target).second) return false;
   HttpRequest request = RequestFor(address, target);
   request.maxBodyBytes = kMaxDownloadBytes;
   request.stallTimeoutMs = kDownloadStallMs;
@@ -112,16 +112,15 @@ void ContentDownloads::FetchFile(const std::string& address, const std::filesyst
                        WriteDownloadedFile(target, response->body, response->contentLength);
     if (done) done(whole);
   });
+  return true;
 }
 
 bool ContentDownloads::FetchScene(const std::string& address, const std::filesystem::path& target) {
-  if (m_inFlight.contains(target)) return false;
   // Only an archive that opens and holds its scene is kept: anything else would stand in the
   // folder as a scene that never loads, and is never fetched again.
-  FetchFile(address, target, [target](const std::string& bytes) {
+  return FetchFile(address, target, [target](const std::string& bytes) {
     return UnpackArchiveBytes(bytes, target, kScenePassword, kSceneMemberLimit).ok();
   }, {});
-  return true;
 }
 
 void ContentDownloads::StartSearch(const std::string& address, bool keywordFlag) {

@@ -63,9 +63,9 @@ class ContentDownloads final : public SceneDownloads, public SearchDownloads {
 
  private:
   HttpRequest RequestFor(const std::string& address, const std::filesystem::path& target) const;
-  // Fetches into `target` once at a time: a second fetch of a target under way is dropped.
-  // `accept` (when given) judges the whole body before it is written.
-  void FetchFile(const std::string& address, const std::filesystem::path& target,
+  // Fetches into `target` once at a time: a second fetch of a target under way is dropped
+  // (false). `accept` (when given) judges the whole body before it is written.
+  bool FetchFile(const std::string& address, const std::filesystem::path& target,
                  std::function<bool(const std::string&)> accept, std::function<void(bool)> done);
 
   ProgramFolder m_folder;
