@@ -50,38 +50,36 @@ bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsWordCharacter(char c) { return IsUpper(c) || IsLower(c) || IsDigit(c) || c == '_'; }
 
-// For every byte of the line, whether it belongs to a multi-byte GBK (GB18030) character.
-std::vector<bool> DoubleByteMask(std::string_view line) {
-  std::vector<bool> mask(line.size(), false);
+// Calls `each(start, width)` for every character of the line: one byte, or two or four of a
+// multi-byte GBK (GB18030) character.
+template <typename Each>
+void WalkCharacters(std::string_view line, Each each) {
   size_t i = 0;
   while (i < line.size()) {
     const auto lead = static_cast<unsigned char>(line[i]);
-    if (lead < 0x81 || lead == 0xFF || i + 1 >= line.size()) {
-      ++i;
-      continue;
+    size_t width = 1;
+    if (lead >= 0x81 && lead != 0xFF && i + 1 < line.size()) {
+      const auto second = static_cast<unsigned char>(line[i + 1]);
+      width = (second >= 0x30 && second <= 0x39 && i + 3 < line.size()) ? 4 : 2;
     }
-    const auto second = static_cast<unsigned char>(line[i + 1]);
-    const size_t width = (second >= 0x30 && second <= 0x39 && i + 3 < line.size()) ? 4 : 2;
-    for (size_t j = i; j < i + width; ++j) mask[j] = true;
+    each(i, width);
     i += width;
   }
+}
+
+// For every byte of the line, whether it belongs to a multi-byte character.
+std::vector<bool> DoubleByteMask(std::string_view line) {
+  std::vector<bool> mask(line.size(), false);
+  WalkCharacters(line, [&mask](size_t start, size_t width) {
+    if (width > 1) std::fill(mask.begin() + static_cast<long>(start), mask.begin() + static_cast<long>(start + width), true);
+  });
   return mask;
 }
 
 // For every byte of the line, whether a character starts there.
 std::vector<bool> CharacterStartMask(std::string_view line) {
   std::vector<bool> mask(line.size(), false);
-  size_t i = 0;
-  while (i < line.size()) {
-    mask[i] = true;
-    const auto lead = static_cast<unsigned char>(line[i]);
-    if (lead < 0x81 || lead == 0xFF || i + 1 >= line.size()) {
-      ++i;
-      continue;
-    }
-    const auto second = static_cast<unsigned char>(line[i + 1]);
-    i += (second >= 0x30 && second <= 0x39 && i + 3 < line.size()) ? 4 : 2;
-  }
+  WalkCharacters(line, [&mask](size_t start, size_t) { mask[start] = true; });
   return mask;
 }
 
