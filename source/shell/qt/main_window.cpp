@@ -103,16 +103,12 @@ TForm1::TForm1(ShellServices& services, QWidget* parent)
   m_splitter->addWidget(m_reader);
   m_splitter->setStretchFactor(0, 0);
   m_splitter->setStretchFactor(1, 1);
-  // The material column: its width as the learner last dragged it (the whole of a title also
-  // shows as its tooltip).
-  const int treeWidth = services.options.general.tree_width > 0 ? services.options.general.tree_width : kLeftColumnWidth;
-  m_splitter->setSizes({treeWidth, kInitialWidth - treeWidth - kSplitterWidth});
+  m_splitter->setSizes({kLeftColumnWidth, kInitialWidth - kLeftColumnWidth - kSplitterWidth});
   m_splitter->setMinimumHeight(kReaderMinimumHeight);
   m_bandSplitter->addWidget(m_splitter);
   m_bandSplitter->setStretchFactor(0, 0);
   m_bandSplitter->setStretchFactor(1, 1);
-  const int bandHeight = std::max(services.options.general.band_height, kBrowserBandHeight);
-  m_bandSplitter->setSizes({bandHeight, kInitialHeight - bandHeight});
+  m_bandSplitter->setSizes({kBrowserBandHeight, kInitialHeight - kBrowserBandHeight});
   m_bandHeightTimer = new QTimer(this);
   m_bandHeightTimer->setSingleShot(true);
   connect(m_bandHeightTimer, &QTimer::timeout, this, &TForm1::StoreBandHeight);
@@ -552,7 +548,22 @@ void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (m_firstShowStarted) return;
   m_firstShowStarted = true;
+  ApplyKeptLayout();
   QMetaObject::invokeMethod(this, [this] { FirstShow(); }, Qt::QueuedConnection);
+}
+
+void TForm1::ApplyKeptLayout() {
+  // The settings are read during start-up, after this window was made: the band's height and
+  // the material column's width as the learner last dragged them are taken at the first show
+  // (the handles' stretch keeps them when the window is maximised).
+  const GeneralOptions& general = m_services.options.general;
+  auto apply = [](QSplitter& splitter, int first) {
+    const QList<int> sizes = splitter.sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (first > 0 && total > first) splitter.setSizes({first, total - first});
+  };
+  apply(*m_bandSplitter, general.band_height > kBrowserBandHeight ? general.band_height : 0);
+  apply(*m_splitter, general.tree_width);
 }
 
 void TForm1::FirstShow() {

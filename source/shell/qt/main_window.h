@@ -188,6 +188,7 @@ class TForm1 final : public QMainWindow, public BattleWindowOwner, public WordLo
   void AddMenuEntries(QMenu& menu, const std::vector<MenuEntry>& entries);
   void BindKeys();
   void FirstShow();
+  void ApplyKeptLayout();
   void OpenTreeEntry(QTreeWidgetItem* item);
   void ActOnTreeEntry(DoubleClickAction action, const QPoint& globalPosition);
   // Hands an error to the error trap (posted: the handler itself returns).

@@ -419,12 +419,17 @@ class AdventureTest : public QObject {
     Main().StoreBandHeight();
     QVERIFY(program->folder.Read("dat/set.txt").find("band_height=260") != std::string::npos);
     QVERIFY(program->folder.Read("dat/set.txt").find("tree_width=240") != std::string::npos);
-    // The next start takes both back.
-    program->fixture.options.general.tree_width = 240;
+    // The next start takes both back when its window first shows (the settings are read after
+    // the window is made).
+    GeneralOptions& general = program->fixture.options.general;
+    general.band_height = general.tree_width = 0;
     TForm1 again(program->fixture.services);
+    general.band_height = 260;  // as start-up reads them from the settings, after the window is made
+    general.tree_width = 240;
     again.resize(1100, 700);
     again.show();
     QTRY_COMPARE(again.ReaderSplitter().sizes().value(0), 240);
+    QTRY_COMPARE(again.BandHeight(), 260);
   }
 };
 
